@@ -95,6 +95,12 @@ protected:
         return fichier;
     }
 
+    // An order recorded by the school on that day.
+    static void commande(const QString& base, const QString& jour)
+    {
+        db::Database(base).exec(QStringLiteral("INSERT INTO Ventes (DateCommande, Nom) VALUES (?1, 'DUPONT')"), {jour});
+    }
+
     QString outils() const { return paths::join(sandbox_.root(), {QStringLiteral("outils")}); }
     QString ecole() const { return paths::join(sandbox_.root(), {QStringLiteral("vizmora2020")}); }
     QString baseEcole() const { return paths::join(ecole(), {QStringLiteral("classevizmora.idx")}); }
