@@ -4,6 +4,10 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 namespace {
 
 // The school program built beside the tests, as the installer runs it.
@@ -20,6 +24,27 @@ Execution vizmora(const QStringList& arguments)
         return {};
     return {processus.exitCode(), processus.exitStatus() == QProcess::CrashExit,
             QString::fromUtf8(processus.readAllStandardOutput() + processus.readAllStandardError())};
+}
+
+// Runs "sh setup.exe" with a terminal for its standard input, on which the
+// answer is typed.
+Execution installerAuTerminal(const QString& paquet, const QProcessEnvironment& env, const QByteArray& reponse)
+{
+    const int maitre = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (maitre < 0 || ::grantpt(maitre) != 0 || ::unlockpt(maitre) != 0)
+        return {};
+    QProcess processus;
+    processus.setProcessEnvironment(env);
+    processus.setWorkingDirectory(paquet);
+    processus.setStandardInputFile(QString::fromLocal8Bit(::ptsname(maitre)));
+    processus.start(QStringLiteral("/bin/sh"), {QStringLiteral("setup.exe")});
+    Execution execution;
+    if (::write(maitre, reponse.constData(), std::size_t(reponse.size())) == reponse.size()
+        && processus.waitForFinished(60000))
+        execution = {processus.exitCode(), processus.exitStatus() == QProcess::CrashExit,
+                     QString::fromUtf8(processus.readAllStandardOutput() + processus.readAllStandardError())};
+    ::close(maitre);
+    return execution;
 }
 
 } // namespace
@@ -92,4 +117,108 @@ TEST_F(Installation, VizmoraDitLesCommandesDUneBaseSansJamaisLEcrire)
         EXPECT_EQ(QFileInfo(c.fichier).lastModified(), date);
     }
     EXPECT_EQ(vizmora({QStringLiteral("--commandes")}).code, 2);
+}
+
+// Orders recorded at school stay shown: the same package again changes
+// nothing; another package replaces a database that holds orders only on the
+// school's word, said on a terminal or by --remplacer, and the orders stay in
+// the dated copy.
+TEST_F(Installation, LesCommandesDeLEcoleNeSontCacheesQueSurSonAccord)
+{
+    const QString an1 = garder(livrerPaquet(), QStringLiteral("an1"));
+    const QString an2 = livrerAnneeSuivante();
+    const QProcessEnvironment env = avecVizmora();
+    const auto commandesDe = [](const QString& base) {
+        return db::Database(base).scalar(QStringLiteral("SELECT count(*) FROM Ventes"));
+    };
+
+    const struct {
+        const char* cas;
+        std::function<Execution()> lancer;
+        bool remplacee;
+        QString message;
+    } cas[] = {
+        {"le même paquet", [&] { return installer(an1, env); }, false,
+         QStringLiteral("Ce paquet est déjà installé dans « %1 » : rien n'a été changé.\nvizmora demarre\n").arg(ecole())},
+        {"un autre paquet, sans terminal", [&] { return installer(an2, env); }, false,
+         QStringLiteral("Installation impossible : rien n'a été changé : la base de l'école n'est remplacée que sur "
+                        "votre confirmation. Pour la remplacer quand même, lancez « sh setup.exe --remplacer » depuis "
+                        "le dossier du paquet.\n")},
+        {"un autre paquet, refusé sur le terminal", [&] { return installerAuTerminal(an2, env, "n\n"); }, false,
+         QStringLiteral("Remplacer la base de l'école par celle du paquet ? (o/N) Installation annulée : rien n'a été "
+                        "changé. Pour la remplacer quand même, lancez « sh setup.exe --remplacer » depuis le dossier "
+                        "du paquet.\n")},
+        {"un autre paquet, accepté sur le terminal", [&] { return installerAuTerminal(an2, env, "o\n"); }, true,
+         QStringLiteral("Remplacer la base de l'école par celle du paquet ? (o/N) L'ancienne base")},
+        {"un autre paquet, avec --remplacer", [&] { return installer(an2, env, kRemplacer); }, true,
+         QStringLiteral("L'ancienne base de l'école est gardée sous")},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        ASSERT_TRUE(files::removeTree(ecole()));
+        ASSERT_EQ(installer(an1, env).code, 0);
+        commande(baseEcole(), QStringLiteral("2026-03-10"));
+        commande(baseEcole(), QStringLiteral("2026-03-09"));
+        const QMap<QString, QByteArray> avant = etat(ecole());
+
+        const Execution execution = c.lancer();
+        EXPECT_TRUE(execution.sortie.contains(c.message)) << execution.sortie.toStdString();
+        if (!c.remplacee) {
+            EXPECT_EQ(etat(ecole()), avant);
+            continue;
+        }
+        EXPECT_EQ(execution.code, 0) << execution.sortie.toStdString();
+        EXPECT_EQ(lire(baseEcole()), lire(baseDe(an2)));
+        ASSERT_EQ(gardees().size(), 1);
+        EXPECT_TRUE(execution.sortie.startsWith(
+            QStringLiteral("La base de l'école « %1 » contient 2 commandes, enregistrées le 09/03/2026 et le "
+                           "10/03/2026.\nRemplacée, elle sera gardée sous « %2 » avec ses commandes, mais Vizmora ne "
+                           "les montrera plus.\n")
+                .arg(baseEcole(), paths::join(ecole(), {gardees()[0]}))))
+            << execution.sortie.toStdString();
+        EXPECT_EQ(commandesDe(paths::join(ecole(), {gardees()[0]})), QStringLiteral("2"));
+    }
+}
+
+// Without Vizmora on the PATH, the list of the package installed tells
+// whether the school wrote to its database since: one it wrote to, or one no
+// list tells of, may hold orders and stays but on the school's word.
+TEST_F(Installation, SansVizmoraUneBaseEcriteDepuisSonInstallationEstGardee)
+{
+    const QString an1 = garder(livrerPaquet(), QStringLiteral("an1"));
+    const QString an2 = livrerAnneeSuivante();
+    const QProcessEnvironment env = environnement();
+
+    ASSERT_EQ(installer(an1, env).code, 0);
+    const Execution intacte = installer(an2, env);
+    EXPECT_EQ(intacte.code, 0) << intacte.sortie.toStdString();
+    EXPECT_EQ(lire(baseEcole()), lire(baseDe(an2)));
+
+    const struct {
+        const char* cas;
+        std::function<void()> ecrire;
+        QString message;
+    } cas[] = {
+        {"une commande enregistrée", [&] { commande(baseEcole(), QStringLiteral("2026-03-09")); },
+         QStringLiteral("La base de l'école « %1 » a été modifiée depuis son installation : elle peut contenir des "
+                        "commandes (Vizmora, introuvable, n'a pas pu compter ses commandes).")},
+        {"une base qu'aucune liste ne décrit",
+         [&] { QFile::remove(paths::join(ecole(), {QStringLiteral(".paquet-installe.txt")})); },
+         QStringLiteral("Rien ne dit que la base de l'école « %1 » est restée telle qu'elle a été installée : elle peut "
+                        "contenir des commandes")},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        c.ecrire();
+        const QMap<QString, QByteArray> avant = etat(ecole());
+        const Execution refus = installer(an1, env);
+        EXPECT_NE(refus.code, 0);
+        EXPECT_TRUE(refus.sortie.startsWith(c.message.arg(baseEcole()))) << refus.sortie.toStdString();
+        EXPECT_EQ(etat(ecole()), avant);
+
+        const Execution remplacee = installer(an1, env, kRemplacer);
+        EXPECT_EQ(remplacee.code, 0) << remplacee.sortie.toStdString();
+        EXPECT_EQ(lire(baseEcole()), lire(baseDe(an1)));
+        ASSERT_TRUE(installer(an2, env).code == 0);
+    }
 }
