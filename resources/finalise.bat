@@ -4,5 +4,5 @@
 if command -v vizmora >/dev/null 2>&1; then
     exec vizmora
 fi
-echo "Installation terminée. Le programme Vizmora n'a pas été trouvé : démarrez-le depuis son dossier"
-echo "(par exemple build/bin/vizmora) avec la même variable SCHOOLPHOTO_ROOT que pour cette installation."
+printf '%s\n' "Installation terminée. Le programme Vizmora n'a pas été trouvé : démarrez-le depuis son dossier" \
+    "(par exemple build/bin/vizmora) avec la même variable SCHOOLPHOTO_ROOT que pour cette installation."

@@ -16,13 +16,14 @@ struct Execution {
     QString sortie;
 };
 
-// Runs "sh <script>" in a folder, as the school does from the package folder.
-inline Execution lancer(const QString& dossier, const QString& script, const QProcessEnvironment& env)
+// Runs "sh <script> <arguments>" in a folder, as the school does from the package folder.
+inline Execution lancer(const QString& dossier, const QString& script, const QProcessEnvironment& env,
+                        const QStringList& arguments = {})
 {
     QProcess processus;
     processus.setProcessEnvironment(env);
     processus.setWorkingDirectory(dossier);
-    processus.start(QStringLiteral("/bin/sh"), {script});
+    processus.start(QStringLiteral("/bin/sh"), QStringList{script} + arguments);
     if (!processus.waitForFinished(60000))
         return {};
     return {processus.exitCode(), processus.exitStatus() == QProcess::CrashExit,
@@ -30,10 +31,13 @@ inline Execution lancer(const QString& dossier, const QString& script, const QPr
 }
 
 // Runs "sh setup.exe" from the package folder.
-inline Execution installer(const QString& paquet, const QProcessEnvironment& env)
+inline Execution installer(const QString& paquet, const QProcessEnvironment& env, const QStringList& arguments = {})
 {
-    return lancer(paquet, QStringLiteral("setup.exe"), env);
+    return lancer(paquet, QStringLiteral("setup.exe"), env, arguments);
 }
+
+// The school's word that its database goes, whatever orders it holds.
+inline const QStringList kRemplacer{QStringLiteral("--remplacer")};
 
 class Installation : public LivraisonFixture {
 protected:
@@ -93,6 +97,23 @@ protected:
         const QString fichier = Sandbox::writeFile(paths::join(outils(), {nom}), "#!/bin/sh\n" + script);
         QFile::setPermissions(fichier, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return fichier;
+    }
+
+    // Vizmora on the PATH: the orders it is asked for are told by the program
+    // built beside the tests; started, it only says so.
+    QProcessEnvironment avecVizmora() const
+    {
+        outil(QStringLiteral("vizmora"), QStringLiteral("case ${1:-} in --commandes) exec '%1/vizmora' \"$@\" ;; esac\n"
+                                                        "echo vizmora demarre\n")
+                                             .arg(buildProgramDir())
+                                             .toUtf8());
+        return avecOutils();
+    }
+
+    // An order recorded by the school on that day.
+    static void commande(const QString& base, const QString& jour)
+    {
+        db::Database(base).exec(QStringLiteral("INSERT INTO Ventes (DateCommande, Nom) VALUES (?1, 'DUPONT')"), {jour});
     }
 
     QString outils() const { return paths::join(sandbox_.root(), {QStringLiteral("outils")}); }

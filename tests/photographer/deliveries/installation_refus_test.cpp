@@ -14,13 +14,15 @@ bool fifo(const QString& chemin)
 } // namespace
 
 // Each package is the delivered one, then damaged or laced with what must
-// never be installed. The school's earlier installation stays as it was, and
-// nothing outside the package is read for it or written.
+// never be installed. The school's earlier installation (the next year's
+// package) stays as it was, and nothing outside the package is read for it
+// or written. Each refusal says what to do; none says that the package was
+// modified, which no check can tell.
 TEST_F(Installation, UnPaquetAbimeOuPiegeEstRefuseSansRienChanger)
 {
     const QString livre = livrerPaquet();
     const QString intact = garder(livre, QStringLiteral("intact"));
-    ASSERT_EQ(installer(livre, environnement()).code, 0);
+    ASSERT_EQ(installer(livrerAnneeSuivante(), environnement()).code, 0);
     const QMap<QString, QByteArray> avant = etat(ecole());
 
     const QString paquet = sandbox_.path(QStringLiteral("paquet"));
@@ -55,7 +57,23 @@ TEST_F(Installation, UnPaquetAbimeOuPiegeEstRefuseSansRienChanger)
          photo + QStringLiteral(" » est abîmé : son contenu n'est pas celui de la liste.")},
         {"photo absente", [&] { QFile::remove(chemin(photo)); }, photo + QStringLiteral(" » est introuvable")},
         {"photo en trop", [&] { Sandbox::writeFile(chemin(enTrop), "x"); },
-         enTrop + QStringLiteral(" » n'est pas dans la liste du paquet")},
+         enTrop + QStringLiteral(" » n'est pas dans la liste du paquet : retirez-le du dossier du paquet, ou demandez "
+                                 "le paquet de nouveau au photographe.")},
+        {"dossier en trop", [&] { Sandbox::writeFile(chemin(QStringLiteral("images/autres/1.jpg")), "x"); },
+         QStringLiteral("le dossier « %1/images/autres » n'est pas dans la liste du paquet : retirez-le").arg(paquet)},
+        // Plain ISO 9660, as Linux shows it (lower case) or as it is written.
+        {"disque gravé en noms courts",
+         [&] { QDir(paquet).rename(QStringLiteral("classevizmora.idx"), QStringLiteral("classevi.idx")); },
+         QStringLiteral("« %1/classevi.idx » au lieu de « %1/classevizmora.idx ») : le disque a été gravé sans les noms "
+                        "longs. Demandez au photographe de graver le paquet de nouveau avec les noms longs (Joliet ou "
+                        "Rock Ridge), ou de vous remettre le dossier du paquet sur une clé USB")
+             .arg(paquet)},
+        {"disque gravé en noms courts, en capitales",
+         [&] {
+             QDir(paquet).rename(QStringLiteral("classevizmora.idx"), QStringLiteral("CLASSEVI.IDX;1"));
+             QDir(paquet).rename(QStringLiteral("images"), QStringLiteral("IMAGES"));
+         },
+         QStringLiteral("« %1/CLASSEVI.IDX;1 » au lieu de « %1/classevizmora.idx »").arg(paquet)},
         {"liste absente", [&] { QFile::remove(chemin(QStringLiteral("contenu.txt"))); },
          QStringLiteral("contenu.txt » est introuvable")},
         {"liste vide", [&] { ecrireListe({}); }, QStringLiteral("contenu.txt » est incomplète")},
@@ -103,6 +121,7 @@ TEST_F(Installation, UnPaquetAbimeOuPiegeEstRefuseSansRienChanger)
             << execution.sortie.toStdString();
         EXPECT_EQ(execution.sortie.count(u'\n'), 1) << execution.sortie.toStdString();
         EXPECT_TRUE(execution.sortie.contains(c.message)) << execution.sortie.toStdString();
+        EXPECT_FALSE(execution.sortie.contains(QStringLiteral("modifié"))) << execution.sortie.toStdString();
         EXPECT_EQ(etat(ecole()), avant);
         EXPECT_EQ(lire(dehors), octetsDehors);
     }

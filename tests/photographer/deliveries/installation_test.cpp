@@ -50,7 +50,8 @@ TEST_F(Installation, SetupRemetLePaquetALEcoleEtGardeSonAncienneBase)
     // A stand-in for the school program that says where it ran.
     outil(QStringLiteral("vizmora"), "echo \"vizmora demarre dans $SCHOOLPHOTO_ROOT\"\n");
 
-    const Execution avec = installer(paquet, avecOutils());
+    // No list tells what that database holds: it goes on the school's word.
+    const Execution avec = installer(paquet, avecOutils(), kRemplacer);
     EXPECT_EQ(avec.code, 0) << avec.sortie.toStdString();
     EXPECT_TRUE(avec.sortie.contains(QStringLiteral("vizmora demarre dans ") + sandbox_.root())) << avec.sortie.toStdString();
     EXPECT_EQ(lire(baseEcole()), lire(paths::join(paquet, {QStringLiteral("classevizmora.idx")})));
@@ -76,20 +77,22 @@ TEST_F(Installation, SetupRemetLePaquetALEcoleEtGardeSonAncienneBase)
 
 TEST_F(Installation, DeuxInstallationsDansLaMemeSecondeGardentChacuneLeurBase)
 {
-    const QString paquet = livrerPaquet();
+    const QString an1 = garder(livrerPaquet(), QStringLiteral("an1"));
+    const QString an2 = livrerAnneeSuivante();
     Sandbox::writeFile(baseEcole(), "base de l'an dernier");
     outil(QStringLiteral("date"), "echo 01022026_101010\n");
     const QProcessEnvironment env = avecOutils();
 
-    for (int fois = 0; fois < 3; ++fois) {
-        const Execution execution = installer(paquet, env);
+    for (const QString& paquet : {an1, an2, an1}) {
+        const Execution execution = installer(paquet, env, kRemplacer);
         ASSERT_EQ(execution.code, 0) << execution.sortie.toStdString();
     }
     EXPECT_EQ(gardees(), (QStringList{QStringLiteral("classevizmora_01022026_101010.idx"),
                                       QStringLiteral("classevizmora_01022026_101010_2.idx"),
                                       QStringLiteral("classevizmora_01022026_101010_3.idx")}));
     EXPECT_EQ(lire(paths::join(ecole(), {gardees()[0]})), QByteArray("base de l'an dernier"));
-    EXPECT_EQ(lire(paths::join(ecole(), {gardees()[2]})), lire(baseEcole()));
+    EXPECT_EQ(lire(paths::join(ecole(), {gardees()[1]})), lire(baseDe(an1)));
+    EXPECT_EQ(lire(paths::join(ecole(), {gardees()[2]})), lire(baseDe(an2)));
 }
 
 // Order codes start again after "Vider la base" or with another
@@ -122,9 +125,9 @@ TEST_F(Installation, UnEleveSansPhotoNeMontreJamaisCelleDuPaquetPrecedent)
         QStringLiteral("Les anciennes photos de l'école sont gardées dans « %1 ».").arg(photosGardees)))
         << execution.sortie.toStdString();
     EXPECT_EQ(QDir(ecole()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-              (QStringList{QStringLiteral(".installation-en-cours"), QStringLiteral(".vizmora-ouvert"),
-                           QStringLiteral("classevizmora.idx"), gardees()[0], QStringLiteral("images"),
-                           QStringLiteral("images_") + date}));
+              (QStringList{QStringLiteral(".installation-en-cours"), QStringLiteral(".paquet-installe.txt"),
+                           QStringLiteral(".vizmora-ouvert"), QStringLiteral("classevizmora.idx"), gardees()[0],
+                           QStringLiteral("images"), QStringLiteral("images_") + date}));
 }
 
 // Each step of an installation ends with a sync; the run is killed right
@@ -147,8 +150,9 @@ TEST_F(Installation, UneInstallationCoupeeAChaqueEtapeEstAcheveeParLaSuivante)
                                       .toUtf8());
     const QMap<QString, QByteArray> photos1 = etat(paths::join(an1, {QStringLiteral("images")}));
     const QMap<QString, QByteArray> photos2 = etat(paths::join(an2, {QStringLiteral("images")}));
-    const QStringList fixes{QStringLiteral(".installation-en-cours"), QStringLiteral(".vizmora-ouvert"),
-                            QStringLiteral("classevizmora.idx"), QStringLiteral("images")};
+    const QStringList fixes{QStringLiteral(".installation-en-cours"), QStringLiteral(".paquet-installe.txt"),
+                            QStringLiteral(".vizmora-ouvert"), QStringLiteral("classevizmora.idx"),
+                            QStringLiteral("images")};
 
     // The year-1 installation, then the year-2 run stopped after that sync
     // (0: never); answers that run.
@@ -205,17 +209,26 @@ TEST_F(Installation, SansDossierOuInstallerLeScriptLeDitEnFrancais)
               QStringLiteral("Installation impossible : ni SCHOOLPHOTO_ROOT ni HOME n'indiquent où installer le paquet.\n"));
 }
 
+// A full disk is said as one, with the room the installation needs, whether
+// it is seen before the copy or the disk fills up during it (another program
+// writing meanwhile: df first answers plenty of room).
 TEST_F(Installation, UnDisquePleinLaisseLAncienneBaseEnService)
 {
     const QString paquet = livrerPaquet();
+    const QString premiereReponse = sandbox_.path(QStringLiteral("df-a-repondu"));
+    outil(QStringLiteral("df"), QStringLiteral("if [ ! -e '%1' ]; then\n"
+                                               "    : > '%1'\n"
+                                               "    printf 'Sys 1024-blocks Used Available Capacity Mounted\\nx 9999999 0 9999999 0%% /\\n'\n"
+                                               "    exit 0\n"
+                                               "fi\n"
+                                               "exec /bin/df \"$@\"\n")
+                                    .arg(premiereReponse)
+                                    .toUtf8());
     const struct {
         const char* cas;
         qint64 reste;
-        const char* message;
-    } cas[] = {
-        {"pendant les photos", 4096, "les photos n'ont pas pu être copiées dans « %1/images »."},
-        {"pendant la base", 16 * 1024, "la base « %1/classevizmora.idx » n'a pas pu être écrite."},
-    };
+        bool dfTrompe;
+    } cas[] = {{"avant la copie", 4096, false}, {"pendant la copie", 16 * 1024, true}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.cas);
         SmallDisk disque(ecole(), 1024 * 1024);
@@ -223,11 +236,18 @@ TEST_F(Installation, UnDisquePleinLaisseLAncienneBaseEnService)
             GTEST_SKIP() << "monter un petit disque demande les droits d'administrateur";
         Sandbox::writeFile(baseEcole(), "base de l'école");
         disque.fillLeaving(c.reste);
-        const Execution execution = installer(paquet, environnement());
+        QFile::remove(premiereReponse);
+        const Execution execution = installer(paquet, c.dfTrompe ? avecOutils() : environnement(), kRemplacer);
         EXPECT_NE(execution.code, 0);
-        EXPECT_TRUE(execution.sortie.contains(QStringLiteral("Installation impossible : ")
-                                              + QString::fromUtf8(c.message).arg(ecole())))
-            << execution.sortie.toStdString();
+        const QString sortie = execution.sortie;
+        const qsizetype message = sortie.indexOf(QStringLiteral("Installation impossible : "));
+        ASSERT_GE(message, 0) << sortie.toStdString();
+        EXPECT_TRUE(sortie.mid(message).startsWith(
+            QStringLiteral("Installation impossible : le disque de « %1 » est plein : l'installation a besoin de ")
+                .arg(ecole())))
+            << sortie.toStdString();
+        EXPECT_TRUE(sortie.endsWith(QStringLiteral(" Libérez de la place sur ce disque, puis relancez l'installation.\n")))
+            << sortie.toStdString();
         EXPECT_EQ(lire(baseEcole()), QByteArray("base de l'école"));
         EXPECT_FALSE(QFileInfo::exists(paths::join(ecole(), {QStringLiteral(".paquet.nouveau")})));
     }
@@ -239,14 +259,15 @@ TEST_F(Installation, LeJournalDUneBaseCoupeeSuitSaCopieEtQuitteLaNouvelle)
     // Vizmora killed in the middle of a write.
     baseCoupeeEnPleineEcriture(sandbox_.path(QStringLiteral("brouillon.idx")), baseEcole(),
                                baseEcole() + QStringLiteral("-journal"));
-    const Execution execution = installer(paquet, environnement());
+    const Execution execution = installer(paquet, environnement(), kRemplacer);
     ASSERT_EQ(execution.code, 0) << execution.sortie.toStdString();
     ASSERT_EQ(gardees().size(), 1);
     const QString gardee = gardees()[0];
     // Nothing beside the new database that SQLite would play into it.
     EXPECT_EQ(QDir(ecole()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              (QStringList{QStringLiteral(".installation-en-cours"), QStringLiteral(".vizmora-ouvert"),
-                           QStringLiteral("classevizmora.idx"), gardee, gardee + QStringLiteral("-journal")}));
+              (QStringList{QStringLiteral(".installation-en-cours"), QStringLiteral(".paquet-installe.txt"),
+                           QStringLiteral(".vizmora-ouvert"), QStringLiteral("classevizmora.idx"), gardee,
+                           gardee + QStringLiteral("-journal")}));
 
     db::Database copie(paths::join(ecole(), {gardee}));
     EXPECT_EQ(copie.scalar(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
@@ -282,7 +303,7 @@ TEST_F(Installation, TantQueVizmoraEstOuvertLInstallationNeChangeRien)
     // the Vizmora that finalise.bat starts finds the folder free.
     outil(QStringLiteral("vizmora"),
           "flock -n -s \"$SCHOOLPHOTO_ROOT/vizmora2020/.vizmora-ouvert\" echo vizmora marque le dossier\n");
-    const Execution apres = installer(paquet, avecOutils());
+    const Execution apres = installer(paquet, avecOutils(), kRemplacer);
     EXPECT_EQ(apres.code, 0) << apres.sortie.toStdString();
     EXPECT_TRUE(apres.sortie.endsWith(QStringLiteral("vizmora marque le dossier\n"))) << apres.sortie.toStdString();
     EXPECT_EQ(lire(baseEcole()), lire(paths::join(paquet, {QStringLiteral("classevizmora.idx")})));
@@ -326,7 +347,7 @@ TEST_F(Installation, PendantUneAutreInstallationLeScriptLeDit)
     const QString enCours = sandbox_.path(QStringLiteral("copie-en-cours"));
     const QString continuer = sandbox_.path(QStringLiteral("continuer"));
     // The first installation's copy of the pictures waits for the test.
-    outil(QStringLiteral("cp"), QStringLiteral("if [ \"$1\" = -R ]; then\n"
+    outil(QStringLiteral("cp"), QStringLiteral("if [ \"$1\" = -t ]; then\n"
                                                "    touch '%1'\n"
                                                "    while [ ! -e '%2' ]; do sleep 0.05; done\n"
                                                "fi\n"
@@ -340,7 +361,7 @@ TEST_F(Installation, PendantUneAutreInstallationLeScriptLeDit)
     QProcess premiere;
     premiere.setProcessEnvironment(env);
     premiere.setWorkingDirectory(paquet);
-    premiere.start(QStringLiteral("/bin/sh"), {QStringLiteral("setup.exe")});
+    premiere.start(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("setup.exe")} + kRemplacer);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(enCours); }, 30000));
 
     const Execution seconde = installer(paquet, env);

@@ -1,0 +1,224 @@
+#include "tests/photographer/deliveries/installation_fixture.h"
+
+#include <QDateTime>
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+namespace {
+
+// The school program built beside the tests, as the installer runs it.
+Execution vizmora(const QStringList& arguments)
+{
+    QProcess processus;
+    // A school machine without a display: none is named.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(variable));
+    processus.setProcessEnvironment(env);
+    processus.start(paths::join(buildProgramDir(), {QStringLiteral("vizmora")}), arguments);
+    if (!processus.waitForFinished(30000))
+        return {};
+    return {processus.exitCode(), processus.exitStatus() == QProcess::CrashExit,
+            QString::fromUtf8(processus.readAllStandardOutput() + processus.readAllStandardError())};
+}
+
+// Runs "sh setup.exe" with a terminal for its standard input, on which the
+// answer is typed.
+Execution installerAuTerminal(const QString& paquet, const QProcessEnvironment& env, const QByteArray& reponse)
+{
+    const int maitre = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (maitre < 0 || ::grantpt(maitre) != 0 || ::unlockpt(maitre) != 0)
+        return {};
+    QProcess processus;
+    processus.setProcessEnvironment(env);
+    processus.setWorkingDirectory(paquet);
+    processus.setStandardInputFile(QString::fromLocal8Bit(::ptsname(maitre)));
+    processus.start(QStringLiteral("/bin/sh"), {QStringLiteral("setup.exe")});
+    Execution execution;
+    if (::write(maitre, reponse.constData(), std::size_t(reponse.size())) == reponse.size()
+        && processus.waitForFinished(60000))
+        execution = {processus.exitCode(), processus.exitStatus() == QProcess::CrashExit,
+                     QString::fromUtf8(processus.readAllStandardOutput() + processus.readAllStandardError())};
+    ::close(maitre);
+    return execution;
+}
+
+} // namespace
+
+// Vizmora tells the installer the orders a database holds, on a machine
+// without a display, and never writes the file or its journal: the installer
+// asks it about the school's database before replacing it.
+TEST_F(Installation, VizmoraDitLesCommandesDUneBaseSansJamaisLEcrire)
+{
+    const QString paquet = livrerPaquet();
+    const QString avecCommandes = sandbox_.path(QStringLiteral("avec-commandes.idx"));
+    QFile::copy(baseDe(paquet), avecCommandes);
+    for (const QString& jour : {QStringLiteral("2026-03-10"), QStringLiteral("2026-03-09"), QStringLiteral("2026-03-10"),
+                                QString()})
+        commande(avecCommandes, jour);
+    // A database as a Vizmora killed while it deleted every order leaves it:
+    // the deletion already in the file, the journal that undoes it beside it.
+    // Committed: two orders of 09/03/2026.
+    const QString coupee = sandbox_.path(QStringLiteral("coupee.idx"));
+    const QString brouillon = sandbox_.path(QStringLiteral("brouillon.idx"));
+    db::Database(brouillon).script(QStringLiteral(
+        "CREATE TABLE Ventes (CdeVente INTEGER PRIMARY KEY, DateCommande TEXT);"
+        "INSERT INTO Ventes (DateCommande) VALUES ('2026-03-09'), ('2026-03-09');"
+        "CREATE TABLE Remplissage (texte TEXT);"
+        "WITH RECURSIVE c(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM c WHERE n < 999) "
+        "INSERT INTO Remplissage SELECT hex(zeroblob(200)) FROM c;"));
+    sqlite3* ecriture = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(brouillon).constData(), &ecriture), SQLITE_OK);
+    // A cache of one page: the change reaches the file before its commit.
+    ASSERT_EQ(sqlite3_exec(ecriture,
+                           "PRAGMA cache_size = 1; BEGIN; DELETE FROM Ventes; UPDATE Remplissage SET texte = 'x';",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    Sandbox::writeFile(coupee, lire(brouillon));
+    Sandbox::writeFile(coupee + QStringLiteral("-journal"), lire(brouillon + QStringLiteral("-journal")));
+    sqlite3_exec(ecriture, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(ecriture);
+    const QString sansVentes = sandbox_.path(QStringLiteral("sans-ventes.idx"));
+    db::Database(sansVentes).script(QStringLiteral("CREATE TABLE AnDernier (n INTEGER);"));
+    const QString pasUneBase = Sandbox::writeFile(sandbox_.path(QStringLiteral("texte.idx")), "pas une base");
+    const QString absente = sandbox_.path(QStringLiteral("absente.idx"));
+
+    const struct {
+        const char* cas;
+        QString fichier;
+        int code;
+        QString reponse;
+    } cas[] = {
+        {"des commandes de deux jours, et une sans date", avecCommandes, 0,
+         QStringLiteral("commandes\t4\ndate\t2026-03-09\ndate\t2026-03-10\n")},
+        {"une écriture coupée : les commandes de la dernière validation", coupee, 0,
+         QStringLiteral("commandes\t2\ndate\t2026-03-09\n")},
+        {"une base sans table des commandes", sansVentes, 0, QStringLiteral("commandes\t0\n")},
+        {"une base du paquet", baseDe(paquet), 0, QStringLiteral("commandes\t0\n")},
+        {"un fichier qui n'est pas une base", pasUneBase, 1,
+         QStringLiteral("Le fichier %1 n'est pas une base de données.").arg(pasUneBase)},
+        {"un fichier absent", absente, 1, QStringLiteral("La base %1 est introuvable.").arg(absente)},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        const QMap<QString, QByteArray> avant = etat(sandbox_.root());
+        const QDateTime date = QFileInfo(c.fichier).lastModified();
+        const Execution execution = vizmora({QStringLiteral("--commandes"), c.fichier});
+        EXPECT_EQ(execution.code, c.code) << execution.sortie.toStdString();
+        if (c.code == 0)
+            EXPECT_EQ(execution.sortie, c.reponse);
+        else
+            EXPECT_TRUE(execution.sortie.contains(c.reponse)) << execution.sortie.toStdString();
+        EXPECT_EQ(etat(sandbox_.root()), avant);
+        EXPECT_EQ(QFileInfo(c.fichier).lastModified(), date);
+    }
+    EXPECT_EQ(vizmora({QStringLiteral("--commandes")}).code, 2);
+}
+
+// Orders recorded at school stay shown: the same package again changes
+// nothing; another package replaces a database that holds orders only on the
+// school's word, said on a terminal or by --remplacer, and the orders stay in
+// the dated copy.
+TEST_F(Installation, LesCommandesDeLEcoleNeSontCacheesQueSurSonAccord)
+{
+    const QString an1 = garder(livrerPaquet(), QStringLiteral("an1"));
+    const QString an2 = livrerAnneeSuivante();
+    const QProcessEnvironment env = avecVizmora();
+    const auto commandesDe = [](const QString& base) {
+        return db::Database(base).scalar(QStringLiteral("SELECT count(*) FROM Ventes"));
+    };
+
+    const struct {
+        const char* cas;
+        std::function<Execution()> lancer;
+        bool remplacee;
+        QString message;
+    } cas[] = {
+        {"le même paquet", [&] { return installer(an1, env); }, false,
+         QStringLiteral("Ce paquet est déjà installé dans « %1 » : rien n'a été changé.\nvizmora demarre\n").arg(ecole())},
+        {"un autre paquet, sans terminal", [&] { return installer(an2, env); }, false,
+         QStringLiteral("Installation impossible : rien n'a été changé : la base de l'école n'est remplacée que sur "
+                        "votre confirmation. Pour la remplacer quand même, lancez « sh setup.exe --remplacer » depuis "
+                        "le dossier du paquet.\n")},
+        {"un autre paquet, refusé sur le terminal", [&] { return installerAuTerminal(an2, env, "n\n"); }, false,
+         QStringLiteral("Remplacer la base de l'école par celle du paquet ? (o/N) Installation annulée : rien n'a été "
+                        "changé. Pour la remplacer quand même, lancez « sh setup.exe --remplacer » depuis le dossier "
+                        "du paquet.\n")},
+        {"un autre paquet, accepté sur le terminal", [&] { return installerAuTerminal(an2, env, "o\n"); }, true,
+         QStringLiteral("Remplacer la base de l'école par celle du paquet ? (o/N) L'ancienne base")},
+        {"un autre paquet, avec --remplacer", [&] { return installer(an2, env, kRemplacer); }, true,
+         QStringLiteral("L'ancienne base de l'école est gardée sous")},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        ASSERT_TRUE(files::removeTree(ecole()));
+        ASSERT_EQ(installer(an1, env).code, 0);
+        commande(baseEcole(), QStringLiteral("2026-03-10"));
+        commande(baseEcole(), QStringLiteral("2026-03-09"));
+        const QMap<QString, QByteArray> avant = etat(ecole());
+
+        const Execution execution = c.lancer();
+        EXPECT_TRUE(execution.sortie.contains(c.message)) << execution.sortie.toStdString();
+        if (!c.remplacee) {
+            EXPECT_EQ(etat(ecole()), avant);
+            continue;
+        }
+        EXPECT_EQ(execution.code, 0) << execution.sortie.toStdString();
+        EXPECT_EQ(lire(baseEcole()), lire(baseDe(an2)));
+        ASSERT_EQ(gardees().size(), 1);
+        EXPECT_TRUE(execution.sortie.startsWith(
+            QStringLiteral("La base de l'école « %1 » contient 2 commandes, enregistrées le 09/03/2026 et le "
+                           "10/03/2026.\nRemplacée, elle sera gardée sous « %2 » avec ses commandes, mais Vizmora ne "
+                           "les montrera plus.\n")
+                .arg(baseEcole(), paths::join(ecole(), {gardees()[0]}))))
+            << execution.sortie.toStdString();
+        EXPECT_EQ(commandesDe(paths::join(ecole(), {gardees()[0]})), QStringLiteral("2"));
+    }
+}
+
+// Without Vizmora on the PATH, the list of the package installed tells
+// whether the school wrote to its database since: one it wrote to, or one no
+// list tells of, may hold orders and stays but on the school's word.
+TEST_F(Installation, SansVizmoraUneBaseEcriteDepuisSonInstallationEstGardee)
+{
+    const QString an1 = garder(livrerPaquet(), QStringLiteral("an1"));
+    const QString an2 = livrerAnneeSuivante();
+    const QProcessEnvironment env = environnement();
+
+    ASSERT_EQ(installer(an1, env).code, 0);
+    const Execution intacte = installer(an2, env);
+    EXPECT_EQ(intacte.code, 0) << intacte.sortie.toStdString();
+    EXPECT_EQ(lire(baseEcole()), lire(baseDe(an2)));
+
+    const struct {
+        const char* cas;
+        std::function<void()> ecrire;
+        QString message;
+    } cas[] = {
+        {"une commande enregistrée", [&] { commande(baseEcole(), QStringLiteral("2026-03-09")); },
+         QStringLiteral("La base de l'école « %1 » a été modifiée depuis son installation : elle peut contenir des "
+                        "commandes (Vizmora, introuvable, n'a pas pu compter ses commandes).")},
+        {"une base qu'aucune liste ne décrit",
+         [&] { QFile::remove(paths::join(ecole(), {QStringLiteral(".paquet-installe.txt")})); },
+         QStringLiteral("Rien ne dit que la base de l'école « %1 » est restée telle qu'elle a été installée : elle peut "
+                        "contenir des commandes")},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        c.ecrire();
+        const QMap<QString, QByteArray> avant = etat(ecole());
+        const Execution refus = installer(an1, env);
+        EXPECT_NE(refus.code, 0);
+        EXPECT_TRUE(refus.sortie.startsWith(c.message.arg(baseEcole()))) << refus.sortie.toStdString();
+        EXPECT_EQ(etat(ecole()), avant);
+
+        const Execution remplacee = installer(an1, env, kRemplacer);
+        EXPECT_EQ(remplacee.code, 0) << remplacee.sortie.toStdString();
+        EXPECT_EQ(lire(baseEcole()), lire(baseDe(an1)));
+        ASSERT_TRUE(installer(an2, env).code == 0);
+    }
+}

@@ -1,0 +1,143 @@
+#include "tests/photographer/deliveries/installation_fixture.h"
+
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+// A drive root whose name printf-like tools would read (a backslash), or that
+// a tool would take for an option (a leading dash), is said as it is, in the
+// message of an installation done and in a refusal.
+TEST_F(Installation, UnDossierAuNomInhabituelEstDitTelQuel)
+{
+    const QString paquet = livrerPaquet();
+    for (const QString& nom : {QStringLiteral("école \\c \\b fin"), QStringLiteral("-ecole")}) {
+        SCOPED_TRACE(nom.toStdString());
+        const QString racine = sandbox_.path(nom);
+        const QString cible = paths::join(racine, {QStringLiteral("vizmora2020")});
+        QProcessEnvironment env = environnement();
+        // Given from the current folder, as a school might type it.
+        env.insert(QStringLiteral("SCHOOLPHOTO_ROOT"), nom);
+
+        const Execution installee = lancer(sandbox_.root(), paths::join(paquet, {QStringLiteral("setup.exe")}), env);
+        EXPECT_EQ(installee.code, 0) << installee.sortie.toStdString();
+        EXPECT_TRUE(installee.sortie.startsWith(
+            QStringLiteral("Les photos et la base de l'établissement sont installées dans « %1 ».\n").arg(cible)))
+            << installee.sortie.toStdString();
+        EXPECT_EQ(lire(paths::join(cible, {QStringLiteral("classevizmora.idx")})), lire(baseDe(paquet)));
+
+        ASSERT_TRUE(files::removeTree(cible));
+        ASSERT_TRUE(QFile::link(sandbox_.path(QStringLiteral("ailleurs")), cible));
+        const Execution refusee = lancer(sandbox_.root(), paths::join(paquet, {QStringLiteral("setup.exe")}), env);
+        EXPECT_EQ(refusee.sortie, QStringLiteral("Installation impossible : « %1 » est un lien : remplacez-le par un "
+                                                 "dossier, puis relancez l'installation.\n")
+                                      .arg(cible));
+    }
+}
+
+// A tool that lacks what the installation asks of it (the busybox find
+// without -printf, a flock without -E) is named before anything is read or
+// written: the package is never refused for a fault of its own it lacks.
+TEST_F(Installation, UnOutilQuiNeConvientPasEstNomme)
+{
+    const QString paquet = livrerPaquet();
+    const struct {
+        const char* outil;
+        QString message;
+    } cas[] = {
+        {"find", QStringLiteral("la commande « find » trouvée, « %1/find », n'est pas celle de GNU, que l'installation "
+                                "demande : installez le paquet Debian « findutils »")},
+        {"flock", QStringLiteral("la commande « flock » trouvée, « %1/flock », n'est pas celle d'util-linux, que "
+                                 "l'installation demande : installez le paquet Debian « util-linux »")},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.outil);
+        ASSERT_TRUE(files::removeTree(outils()));
+        outil(QString::fromLatin1(c.outil), "echo \"$0: option inconnue\" >&2\nexit 1\n");
+        const Execution execution = installer(paquet, avecOutils());
+        EXPECT_EQ(execution.code, 1);
+        EXPECT_TRUE(execution.sortie.startsWith(QStringLiteral("Installation impossible : ") + c.message.arg(outils())))
+            << execution.sortie.toStdString();
+        EXPECT_EQ(execution.sortie.count(u'\n'), 1);
+        EXPECT_FALSE(QFileInfo::exists(ecole()));
+    }
+}
+
+// The school may type "bash setup.exe" or "zsh setup.exe": zsh, which reads
+// the script in a language of its own, hands it to sh.
+TEST_F(Installation, LeScriptSInstalleSousChaqueShell)
+{
+    const QString paquet = livrerPaquet();
+    for (const char* nom : {"sh", "bash", "zsh"}) {
+        SCOPED_TRACE(nom);
+        const QString shell = QStandardPaths::findExecutable(QString::fromLatin1(nom));
+        ASSERT_FALSE(shell.isEmpty()) << "scripts/install-packages installe " << nom;
+        ASSERT_TRUE(files::removeTree(ecole()));
+        QProcess processus;
+        processus.setProcessEnvironment(environnement());
+        processus.setWorkingDirectory(paquet);
+        processus.start(shell, {QStringLiteral("setup.exe")});
+        ASSERT_TRUE(processus.waitForFinished(60000));
+        const QString sortie = QString::fromUtf8(processus.readAllStandardOutput() + processus.readAllStandardError());
+        EXPECT_EQ(processus.exitCode(), 0) << sortie.toStdString();
+        EXPECT_TRUE(sortie.startsWith(QStringLiteral("Les photos et la base de l'établissement sont installées")))
+            << sortie.toStdString();
+        EXPECT_EQ(etat(imagesEcole()), etat(paths::join(paquet, {QStringLiteral("images")})));
+    }
+}
+
+// root installs into another user's folder as that user: every file is
+// theirs, and Vizmora is left for them to start. Through sudo alone, which
+// gives root's own home, nothing is installed and the message says how.
+TEST_F(Installation, RootInstalleChezSonUtilisateurEtSudoSeulEstRefuse)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "lancer l'installation en tant que root demande les droits d'administrateur";
+    const QString paquet = livrerPaquet();
+    // The user's folder, theirs; the sandbox lets them through to it and to the package.
+    const uint utilisateur = 48'213;
+    for (const QString& dossier : {QFileInfo(sandbox_.root()).path(), sandbox_.root()})
+        QFile::setPermissions(dossier, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                           | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    const QString chezElle = sandbox_.path(QStringLiteral("marie"));
+    ASSERT_TRUE(QDir().mkpath(chezElle));
+    ASSERT_EQ(::chown(QFile::encodeName(chezElle).constData(), utilisateur, utilisateur), 0);
+
+    for (const char* variable : {"HOME", "SCHOOLPHOTO_ROOT"}) {
+        SCOPED_TRACE(variable);
+        ASSERT_TRUE(files::removeTree(paths::join(chezElle, {QStringLiteral("vizmora2020")})));
+        QProcessEnvironment env = environnement();
+        env.remove(QStringLiteral("SCHOOLPHOTO_ROOT"));
+        env.insert(QStringLiteral("SUDO_USER"), QStringLiteral("marie"));
+        env.insert(QString::fromLatin1(variable), chezElle);
+        const Execution execution = installer(paquet, env);
+        EXPECT_EQ(execution.code, 0) << execution.sortie.toStdString();
+        EXPECT_TRUE(execution.sortie.endsWith(QStringLiteral("Démarrez Vizmora depuis la session de son utilisateur, "
+                                                             "sans sudo.\n")))
+            << execution.sortie.toStdString();
+        QDirIterator installes(paths::join(chezElle, {QStringLiteral("vizmora2020")}),
+                               QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        int fichiers = 0;
+        while (installes.hasNext()) {
+            const QFileInfo installe(installes.nextFileInfo());
+            EXPECT_EQ(installe.ownerId(), utilisateur) << installe.filePath().toStdString();
+            EXPECT_EQ(installe.groupId(), utilisateur) << installe.filePath().toStdString();
+            ++fichiers;
+        }
+        EXPECT_GT(fichiers, 5);
+    }
+
+    // sudo gave root's home, root's own folder.
+    QProcessEnvironment sudo = environnement();
+    sudo.remove(QStringLiteral("SCHOOLPHOTO_ROOT"));
+    sudo.insert(QStringLiteral("SUDO_USER"), QStringLiteral("marie"));
+    sudo.insert(QStringLiteral("HOME"), sandbox_.path(QStringLiteral("root")));
+    ASSERT_TRUE(QDir().mkpath(sandbox_.path(QStringLiteral("root"))));
+    const Execution refus = installer(paquet, sudo);
+    EXPECT_NE(refus.code, 0);
+    EXPECT_EQ(refus.sortie, QStringLiteral("Installation impossible : setup.exe a été lancé avec sudo, qui "
+                                           "l'installerait dans le dossier de root (« %1/vizmora2020 ») : le Vizmora "
+                                           "de « marie » ne le verrait pas. Rien n'a été installé. Lancez « sh "
+                                           "setup.exe » sans sudo, en tant que l'utilisateur qui se sert de Vizmora.\n")
+                                .arg(sandbox_.path(QStringLiteral("root"))));
+    EXPECT_TRUE(arbre(sandbox_.path(QStringLiteral("root"))).isEmpty());
+}
