@@ -178,6 +178,7 @@ void ChoixClasse::onLoad()
     menus_->MNU_Changer->setEnabled(false);
     if (const dossiers_etab::Dossiers dossiers = dossiers_etab::de(etat::NomEtabEnCours); dossiers.valides())
         creerDossierArchive(dossiers.archive);
+    prise_->veiller();
     // What a crash interrupted is settled, whatever establishment it was for: the filings first,
     // as a filing puts its files under the class it was made for, which a class move then takes
     // along.
@@ -207,6 +208,8 @@ void ChoixClasse::activer()
                                         "recevoir les photos..."));
         formInstance<HotFolder>().showForm();
     }
+    // The folder chosen meanwhile is watched from now on.
+    prise_->veiller();
     if (etat::SensPriseDeVue == u"TeteGauche" || etat::SensPriseDeVue == u"TeteDroite") {
         const int index = etat::SensPriseDeVue == u"TeteGauche" ? 0 : 1;
         bandeau_->sens(index)->setChecked(true);

@@ -43,9 +43,9 @@ Fin finir(const journal_classement::Classement& c, const capture::Filed& classee
                         .arg(c.prenom, c.nom)};
         // Only the bytes filed leave: a new shot written under the same name meanwhile is taken as one.
         const camera_files::Removal retrait = camera_files::removeIfHolds(c.fichier, c.camera, lu);
-        if (retrait == camera_files::Removal::Grown) {
+        if (retrait == camera_files::Removal::Grown || retrait == camera_files::Removal::Held) {
             finis() << c.cle;
-            return {{}, true};
+            return {{}, retrait == camera_files::Removal::Grown, retrait == camera_files::Removal::Held};
         }
         if (!camera_files::leftForGood(retrait))
             return {QStringLiteral("Le fichier %1 n'a pas pu être retiré du dossier de réception : la prise "

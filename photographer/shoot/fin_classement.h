@@ -23,6 +23,7 @@ QList<qint64>& finis();
 struct Fin {
     QString erreur;        // "" when all was done, else the French message
     bool agrandie = false; // the camera file grew after its bytes were read: its writer was still at it
+    bool tenue = false;    // the camera file stayed: a program still holds it open for writing
 };
 
 // After the files were put in place: the student's row and the record's mark in one transaction,

@@ -437,8 +437,8 @@ TEST_F(RetraitApresClassement, UneNouvellePhotoSousLeMemeNomEstClasseePourLEleve
                                               d(second, QStringLiteral("Bravo"), QStringLiteral("Benoît"))};
     Sandbox::writeFile(siennes[0].picture, jpeg({300, 200}));
     const QByteArray photos[2] = {jpeg({600, 400}), jpeg({660, 440})};
-    const QString camera = Sandbox::writeFile(hot(QStringLiteral("IMG_0001.JPG")), photos[0]);
     ::ChoixClasse& form = marquerEleve(QStringLiteral("6A"));
+    const QString camera = Sandbox::writeFile(hot(QStringLiteral("IMG_0001.JPG")), photos[0]);
 
     dialogues_.message(QStringLiteral("Souhaitez vous remplacer l'image existante ?"), Answer::Yes);
     dialogues_.message(QStringLiteral("Fin"));

@@ -4,6 +4,7 @@
 #include "tests/support/read_only_folder.h"
 
 #include <QDir>
+#include <QTimeZone>
 #include <QScrollArea>
 
 namespace {
@@ -54,17 +55,40 @@ TEST_F(PriseDeVueSuivie, SurUneBaseEnLectureSeuleLaPriseNeCommencePasEtRienNEstP
         form.unload();
         base::fermer();
     }
-    // Writable again, after a restart: the file waits for the student the photographer marks.
+    // Writable again, after a restart: the file is named before it goes to the student marked.
     const QString bravo = eleve(QStringLiteral("6A"), QStringLiteral("Bravo"), QStringLiteral("Bob"));
     eleve(QStringLiteral("6A"), QStringLiteral("Charlie"), QStringLiteral("Chloé"));
+    dialogues_.message(QStringLiteral("Le dossier de réception contenait déjà une photo avant le début de la prise de "
+                                      "vues :\nIMG_0001.JPG (prise le 09/03/2026 à 14:30:05) → Bravo Bob"),
+                       Answer::Yes);
     ::ChoixClasse& form = marquerEleve(QStringLiteral("6A"), 1);
     EXPECT_TRUE(form.findChild<QTimer*>(QStringLiteral("TimerHot"))->isActive());
     ASSERT_TRUE(classer(form, camera));
+    EXPECT_TRUE(dialogues_.allAnswered());
     EXPECT_EQ(colonne(bravo, QStringLiteral("NomPhoto")), QStringLiteral("IMG_0001.JPG"));
     EXPECT_EQ(colonne(alpha, QStringLiteral("NomPhoto")), QString());
 }
 
-TEST_F(PriseDeVueSuivie, UnePhotoPriseAvantUneAutreDejaClasseeEstDemandee)
+TEST_F(PriseDeVueSuivie, DesPhotosLaisseesAvantLeDebutSontMisesDeCoteSiLePhotographeLeDit)
+{
+    const QString alpha = eleve(QStringLiteral("6A"), QStringLiteral("Alpha"), QStringLiteral("Anne"));
+    // A card copied in beforehand, and a shot left by an earlier session.
+    for (int i = 1; i <= 2; ++i)
+        Sandbox::writeFile(hot(QStringLiteral("IMG_000%1.JPG").arg(i)), prise(i));
+    dialogues_.message(QStringLiteral("Le dossier de réception contenait déjà 2 photos"), Answer::No)
+        .message(QStringLiteral("Ces photos n'ont pas été classées ; elles ont été mises de côté dans « %1 » :\n"
+                                "IMG_0001.JPG\nIMG_0002.JPG La prochaine photo ira à Alpha Anne.")
+                     .arg(QDir::toNativeSeparators(nonClassees())));
+    ::ChoixClasse& form = marquerEleve(QStringLiteral("6A"));
+    unTour(form);
+    EXPECT_TRUE(dialogues_.allAnswered());
+    EXPECT_TRUE(fichiersHot().isEmpty());
+    EXPECT_EQ(lire(paths::join(nonClassees(), {QStringLiteral("IMG_0002.JPG")})), prise(2));
+    EXPECT_EQ(colonne(alpha, QStringLiteral("NomPhoto")), QString());
+    EXPECT_TRUE(enRouge(form, 0));
+}
+
+TEST_F(PriseDeVueSuivie, UneCopiePriseAvantUnePhotoDejaClasseeEstDemandeeMaisPasUnePhotoQuiArrive)
 {
     const QString alpha = eleve(QStringLiteral("6A"), QStringLiteral("Alpha"), QStringLiteral("Anne"));
     const QString bravo = eleve(QStringLiteral("6A"), QStringLiteral("Bravo"), QStringLiteral("Bob"));
@@ -74,28 +98,32 @@ TEST_F(PriseDeVueSuivie, UnePhotoPriseAvantUneAutreDejaClasseeEstDemandee)
     ASSERT_TRUE(classer(form, hot(QStringLiteral("IMG_0002.JPG"))));
     EXPECT_EQ(colonne(alpha, QStringLiteral("NomPhoto")), QStringLiteral("IMG_0002.JPG"));
 
-    // Declined: set aside, said where, and the student marked waits for the next one.
-    const QString avant = hot(QStringLiteral("IMG_0001.JPG"));
-    Sandbox::writeFile(avant, prise(10));
-    dialogues_.message(QStringLiteral("La photo « IMG_0001.JPG » a été prise avant des photos déjà classées, celles "
-                                      "de : Alpha Anne."),
+    // Copied from the card with its date kept: asked, declined, set aside and said.
+    const QString avant = Sandbox::writeFile(hot(QStringLiteral("IMG_0001.JPG")), prise(10));
+    QFile copie(avant);
+    ASSERT_TRUE(copie.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(copie.setFileTime(QDateTime(QDate(2026, 3, 9), QTime(14, 30, 10), QTimeZone::utc()),
+                                  QFileDevice::FileModificationTime));
+    copie.close();
+    dialogues_.message(QStringLiteral("Ces photos copiées ensemble ont été prises avant des photos déjà classées"),
                        Answer::No)
-        .message(QStringLiteral("La photo « IMG_0001.JPG » n'a pas été classée. Elle a été mise de côté dans « %1")
+        .message(QStringLiteral("Ces photos n'ont pas été classées ; elles ont été mises de côté dans « %1 » :\n"
+                                "IMG_0001.JPG La prochaine photo ira à Bravo Bob.")
                      .arg(QDir::toNativeSeparators(nonClassees())));
     ASSERT_TRUE(classer(form, avant));
     EXPECT_TRUE(dialogues_.allAnswered());
-    EXPECT_TRUE(dialogues_.prompts()[0].text.contains(QStringLiteral("pour Bravo Bob ?")));
+    EXPECT_TRUE(dialogues_.prompts()[0].text.contains(QStringLiteral("IMG_0001.JPG (prise le 09/03/2026 à 14:30:10) → "
+                                                                     "Bravo Bob")));
     EXPECT_EQ(dialogues_.prompts()[0].buttons, dialogs::Buttons::YesNo);
     EXPECT_EQ(lire(paths::join(nonClassees(), {QStringLiteral("IMG_0001.JPG")})), prise(10));
     EXPECT_EQ(colonne(bravo, QStringLiteral("NomPhoto")), QString());
     EXPECT_TRUE(enRouge(form, 1));
 
-    // Accepted: filed for the student marked, as any other.
+    // A shot that lands as it is taken goes in the order it landed, whatever its clock says.
     const QString aussi = hot(QStringLiteral("IMG_0003.JPG"));
     Sandbox::writeFile(aussi, prise(15));
-    dialogues_.message(QStringLiteral("La photo « IMG_0003.JPG » a été prise avant"), Answer::Yes);
     ASSERT_TRUE(classer(form, aussi));
-    EXPECT_TRUE(dialogues_.allAnswered());
+    EXPECT_EQ(dialogues_.prompts().size(), 2u) << "nothing asked";
     EXPECT_EQ(colonne(bravo, QStringLiteral("NomPhoto")), QStringLiteral("IMG_0003.JPG"));
     EXPECT_TRUE(enRouge(form, 2));
 }
