@@ -16,6 +16,7 @@
 #include "photographer/shoot/boutons_classe.h"
 #include "photographer/shoot/changement_classe.h"
 #include "photographer/shoot/hot_folder.h"
+#include "photographer/shoot/outils_hot.h"
 #include "photographer/shoot/panneau_eleve.h"
 #include "photographer/shoot/planche_eleves.h"
 #include "photographer/shoot/prise_de_vue.h"
@@ -158,8 +159,8 @@ void ChoixClasse::connecterMenus()
         connect(entree, &QAction::triggered, this,
                 [this, nom = entree->objectName()] { menus_livraison::afficher(nom, *this); });
     connect(m.MNU_Test_Prise_vue, &QAction::triggered, prise_, &PriseDeVue::MNU_Test_Prise_vue_Click);
-    connect(m.MNU_Net_hot, &QAction::triggered, prise_, &PriseDeVue::MNU_Net_hot_Click);
-    connect(m.MNU_Purge_Hot, &QAction::triggered, prise_, &PriseDeVue::MNU_Purge_Hot_Click);
+    connect(m.MNU_Net_hot, &QAction::triggered, this, &outils_hot::nettoyer);
+    connect(m.MNU_Purge_Hot, &QAction::triggered, this, &outils_hot::purger);
     connect(m.MNU_Sans_PC, &QAction::triggered, this, &ChoixClasse::MNU_Sans_PC_Click);
     connect(m.MNU_Tarif_Etab, &QAction::triggered, this, [this] { ressaisirTarifsEtablissement(*this); });
     connect(m.MNU_Propos, &QAction::triggered, this, [this] {

@@ -2,13 +2,12 @@
 
 #include "common/database.h"
 #include "common/dialogs.h"
-#include "common/files.h"
 #include "common/helpers.h"
-#include "common/paths.h"
 #include "common/report.h"
 #include "common/shell.h"
 #include "common/wallclock.h"
 #include "photographer/shoot/fin_classement.h"
+#include "photographer/shoot/outils_hot.h"
 #include "photographer/shoot/questions_prise.h"
 #include "photographer/shoot/set_aside.h"
 #include "photographer/shoot/planche_eleves.h"
@@ -29,8 +28,6 @@
 #include <optional>
 #include <utility>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -55,31 +52,9 @@ PriseDeVue::PriseDeVue(PlancheEleves* planche, QObject* parent)
     connect(TimerHot_, &QTimer::timeout, this, &PriseDeVue::TimerHot_Timer);
 }
 
-QString PriseDeVue::refusDemarrage()
-{
-    // A camera file that cannot be removed after its filing would hold up the
-    // folder: the capture does not start on a folder it cannot empty.
-    if (!etat::DossierHot.isEmpty() && ::access(QFile::encodeName(etat::DossierHot).constData(), W_OK | X_OK) != 0)
-        return QStringLiteral("Le dossier de réception des photos %1 n'est pas accessible en écriture : "
-                              "la prise de vues ne peut pas commencer.")
-            .arg(QDir::toNativeSeparators(etat::DossierHot));
-    // A filing that cannot be recorded would be refused after the camera file was taken: no file is
-    // taken at all, so that none waits to reach whoever is marked once the base is writable again.
-    try {
-        if (base::db().readOnly())
-            return QStringLiteral("La base de données %1 est en lecture seule : la prise de vues ne peut pas "
-                                  "commencer, aucune photo ne serait enregistrée. Les photos déposées restent dans "
-                                  "le dossier de réception. Rendez ce fichier modifiable, puis redémarrez Zelvantis.")
-                .arg(QDir::toNativeSeparators(base::cheminBase()));
-    } catch (const db::Error& error) {
-        return report::logged(error);
-    }
-    return {};
-}
-
 bool PriseDeVue::peutDemarrer()
 {
-    const QString refus = refusDemarrage();
+    const QString refus = outils_hot::refusDemarrage();
     if (refus.isEmpty())
         return true;
     dialogs::message(refus, dialogs::Icon::Critical);
@@ -95,8 +70,7 @@ void PriseDeVue::veiller()
 
 void PriseDeVue::marquerDepart()
 {
-    depart_ = etat::DossierHot.isEmpty() ? 0 : watched_->watchFrom(etat::DossierHot);
-    demanderDepart_ = true;
+    accords_.depart(etat::DossierHot.isEmpty() ? 0 : watched_->watchFrom(etat::DossierHot));
 }
 
 bool PriseDeVue::demarrer()
@@ -199,7 +173,7 @@ void PriseDeVue::TimerHot_Timer()
         return;
     tickEnCours_ = true;
     capture::WatchedFolder::Filed filed = prises_.pourLeDossier();
-    filed.approved = approuves_;
+    filed.approved = accords_.approuves();
     // The look-up lists the folder and reads what changed in it: its cost grows with the folder and
     // the machine, never the window's.
     capture::onWorker(this, [this, watched = watched_, dossier = etat::DossierHot, filed, session = session_, slot,
@@ -236,7 +210,8 @@ void PriseDeVue::regardFait(const Regard& regard, int session, int slot, const Q
     if (!questionsFaites(regard, slot))
         return;
     if (!regard.candidat) {
-        direDejaClassees();
+        if (const QString deja = accords_.direDejaClassees(nonClassees()); !deja.isEmpty() && !dire(deja, dialogs::Icon::Information))
+            return;
         direAttente(regard.attente);
         signalerSousDossiers(regard.sousDossiers);
         return;
@@ -247,22 +222,9 @@ void PriseDeVue::regardFait(const Regard& regard, int session, int slot, const Q
 
 bool PriseDeVue::questionsFaites(const Regard& regard, int slot)
 {
-    if (std::exchange(demanderDepart_, false)) {
-        std::vector<capture::WatchedFolder::Candidate> avant;
-        for (const capture::WatchedFolder::Candidate& fichier : regard.file) {
-            if (fichier.landed <= depart_ && !set_aside::declinee(fichier.file))
-                avant.push_back(fichier);
-        }
-        if (!avant.empty())
-            return demander(questions_prise::auDepart(questions_prise::lignes(avant, planche_->eleves(), slot, prises_)),
-                            avant);
-    }
-    if (regard.question)
-        return demander(questions_prise::lot(regard.question->why,
-                                             questions_prise::lignes(regard.question->files, planche_->eleves(), slot,
-                                                                     prises_)),
-                        regard.question->files);
-    return true;
+    const std::optional<AccordsPrise::Demande> demande =
+        accords_.demande(regard.file, regard.question, planche_->eleves(), slot, prises_);
+    return !demande || demander(demande->texte, demande->fichiers);
 }
 
 bool PriseDeVue::demander(const QString& question, const std::vector<capture::WatchedFolder::Candidate>& fichiers)
@@ -275,8 +237,7 @@ bool PriseDeVue::demander(const QString& question, const std::vector<capture::Wa
         return false;
     tickEnCours_ = false;
     if (oui) {
-        for (const capture::WatchedFolder::Candidate& fichier : fichiers)
-            approuves_.insert(capture::WatchedFolder::keyOf(fichier));
+        accords_.accepter(fichiers);
         enchainer();
         return false;
     }
@@ -391,18 +352,8 @@ void PriseDeVue::dejaClassee(const capture::WatchedFolder::Candidate& fichier, c
     }
     if (!setAside(fichier.file, prise.nonClassees, {}, dialogs::Icon::Information))
         return;
-    dejaClassees_ << QStringLiteral("« %1 », déjà classée pour %2 %3").arg(fichier.file.name(), prise.nom, prise.prenom);
+    accords_.dejaClassee(fichier.file.name(), prise);
     enchainer();
-}
-
-void PriseDeVue::direDejaClassees()
-{
-    if (dejaClassees_.isEmpty())
-        return;
-    dire(QStringLiteral("Ces photos avaient déjà été classées dans cette prise de vues : elles n'ont pas été classées "
-                        "de nouveau, et ont été mises de côté dans « %1 ».\n%2")
-             .arg(QDir::toNativeSeparators(nonClassees()), std::exchange(dejaClassees_, {}).join(u'\n')),
-         dialogs::Icon::Information);
 }
 
 void PriseDeVue::direAttente(const std::optional<capture::WatchedFolder::Waiting>& enAttente)
@@ -486,41 +437,27 @@ void PriseDeVue::classer(int slot, const roster::Eleve& eleve, const capture::Wa
         [prise, slot, eleve, c, cle, aEffacer, destinations, fichier, envoi,
          version = lu.cameraVersion](const capture::Filed& classee) mutable {
             c.cle = *cle;
-            if (c.cle != 0) {
-                for (const qint64 fini : aEffacer)
-                    fin_classement::finis().removeOne(fini);
-            }
-            const fin_classement::Fin fin = fin_classement::finir(c, classee, version);
-            --fin_classement::enVol();
-            if (classee.error.isEmpty()) {
-                // The cut version that the whole picture replaced in the archive was never an original
-                // of its own: it goes, once the whole one is filed and recorded.
-                const QByteArray garde = QFile::encodeName(classee.keptOriginal);
-                const bool coupeeRetiree = envoi && fin.erreur.isEmpty() && !garde.isEmpty()
-                    && capture::holds(garde, envoi->camera) && camera_files::remove(garde);
-                if (prise && !classee.keptOriginal.isEmpty() && !coupeeRetiree)
-                    prise->originauxGardes_ << QDir::toNativeSeparators(classee.keptOriginal);
-            }
-            QString erreur = fin.erreur;
-            if (!classee.error.isEmpty())
-                erreur = set_aside::arretClassement(erreur, fichier.file, capture::dossiersDe(destinations));
+            const fin_classement::Conclusion fin = fin_classement::conclure(
+                c, aEffacer, classee, version, envoi ? std::optional(envoi->camera) : std::nullopt, fichier.file);
             if (!prise) {
-                if (!erreur.isEmpty())
-                    dialogs::message(erreur, dialogs::Icon::Critical);
+                if (!fin.erreur.isEmpty())
+                    dialogs::message(fin.erreur, dialogs::Icon::Critical);
                 return;
             }
-            if (erreur.isEmpty() && c.camera != prise->photoTest_) {
+            if (!fin.originalGarde.isEmpty())
+                prise->originauxGardes_ << fin.originalGarde;
+            if (fin.erreur.isEmpty() && c.camera != prise->photoTest_) {
                 prise->prises_.classee(fichier, c.camera, eleve, destinations.unfiled);
                 if (fin.agrandie || fin.tenue)
                     prise->prises_.enAttente(c.fichier);
             }
-            if (erreur.isEmpty() && envoi && !envoi->enAttente
+            if (fin.erreur.isEmpty() && envoi && !envoi->enAttente
                 && !prise->dire(QStringLiteral("La photo « %1 » reprend, plus complète, celle déjà classée pour %2 %3 : "
                                                "elle la remplace.")
                                     .arg(fichier.file.name(), eleve.nom, eleve.prenom),
                                 dialogs::Icon::Information))
                 return;
-            prise->photoClassee(slot, eleve, destinations, erreur, fin.agrandie ? fichier.file.name() : QString());
+            prise->photoClassee(slot, eleve, destinations, fin.erreur, fin.agrandie ? fichier.file.name() : QString());
         });
 }
 
@@ -626,56 +563,17 @@ void PriseDeVue::MNU_Test_Prise_vue_Click()
 {
     if (planche_->marque() < 0 || etat::DossierHot.isEmpty() || !peutDemarrer())
         return;
-    const QString source = paths::join(paths::programDir(), {QStringLiteral("test.jpg")});
-    if (!FichierExiste(source)) {
-        dialogs::message(QStringLiteral("La photo de test %1 est introuvable.").arg(QDir::toNativeSeparators(source)),
-                         dialogs::Icon::Critical);
-        return;
-    }
     // The test shot lands once the capture has started: it is never asked about as a file left
-    // waiting, nor taken for a shot sent again. The capture ignores the hidden name the copy is
-    // written under, so it never sees half a file.
+    // waiting, nor taken for a shot sent again.
     if (!enCours())
         marquerDepart();
-    photoTest_ = digest::fingerprintOf(QFile::encodeName(source));
-    const QString cible = paths::join(etat::DossierHot, {QStringLiteral("test.jpg")});
-    if (!files::copyWhole(source, cible).isEmpty()) {
-        dialogs::message(QStringLiteral("La photo de test n'a pas pu être copiée dans %1.").arg(QDir::toNativeSeparators(cible)),
-                         dialogs::Icon::Critical);
+    photoTest_ = digest::fingerprintOf(QFile::encodeName(outils_hot::photoTest()));
+    if (const QString echec = outils_hot::copierPhotoTest(); !echec.isEmpty()) {
+        dialogs::message(echec, dialogs::Icon::Critical);
         return;
     }
     TimerHot_->start();
     Q_EMIT demarree();
-}
-
-void PriseDeVue::MNU_Purge_Hot_Click()
-{
-    if (dialogs::message(QStringLiteral("ATTENTION, toutes les photos en attente dans le hotfolder seront supprimées "
-                                        "définitivement..."),
-                         dialogs::Icon::None, dialogs::Buttons::OkCancel, QStringLiteral("Purge du Hotfolder"))
-        != dialogs::Answer::Ok)
-        return;
-    retirer([](const camera_files::Entry&) { return true; });
-}
-
-void PriseDeVue::MNU_Net_hot_Click()
-{
-    retirer([](const camera_files::Entry& fichier) { return fichier.name().endsWith(u".tmp", Qt::CaseInsensitive); });
-}
-
-void PriseDeVue::retirer(const std::function<bool(const camera_files::Entry&)>& aRetirer)
-{
-    if (etat::DossierHot.isEmpty())
-        return;
-    QStringList restes;
-    for (const camera_files::Entry& fichier : camera_files::list(etat::DossierHot)) {
-        if (aRetirer(fichier) && !camera_files::remove(fichier.rawPath))
-            restes << fichier.name();
-    }
-    if (!restes.isEmpty())
-        dialogs::message(QStringLiteral("Ces fichiers n'ont pas pu être supprimés du dossier %1 :\n%2")
-                             .arg(QDir::toNativeSeparators(etat::DossierHot), restes.join(u'\n')),
-                         dialogs::Icon::Exclamation);
 }
 
 void PriseDeVue::sensChoisi()

@@ -6,6 +6,7 @@
 #include "photographer/shoot/capture.h"
 #include "photographer/shoot/journal_classement.h"
 #include "photographer/shoot/prises_classees.h"
+#include "photographer/shoot/questions_prise.h"
 #include "photographer/shoot/watched_folder.h"
 #include "photographer/data/roster.h"
 
@@ -22,7 +23,7 @@ class QTimer;
 
 // The capture of the shooting screen: every second, and at once after each filing, it files the
 // next complete picture of the watched folder for the student marked on the board, one picture at
-// a time, and it owns the tools that act on that folder. What the screen shows of it is left to
+// a time. What the screen shows of it is left to
 // the screen, through the signals.
 class PriseDeVue : public QObject {
     Q_OBJECT
@@ -54,8 +55,6 @@ public:
     // A tick, its question, its filing or a settling is under way.
     bool tourEnCours() const { return tickEnCours_; }
     void MNU_Test_Prise_vue_Click();
-    void MNU_Purge_Hot_Click();
-    void MNU_Net_hot_Click();
     // A hand position was chosen: a click on a student starts the capture.
     void sensChoisi();
     // The capture may start: a hand position was chosen, or the manual import is on.
@@ -94,8 +93,6 @@ private:
         QStringList sousDossiers;                                 // when no candidate
         bool surveilleDeNouveau = false;
     };
-    // Why the capture cannot start; "" when it can.
-    static QString refusDemarrage();
     // Says why the capture cannot start, and stops the screen's shoot; true when it can.
     bool peutDemarrer();
     // The files that landed so far are those asked about when the capture starts.
@@ -118,12 +115,8 @@ private:
     // A shot filed already, sent again unchanged: it leaves the folder, said with the others.
     void dejaClassee(const capture::WatchedFolder::Candidate& fichier, const PrisesClassees::Prise& prise,
                      const capture::Prepared& lu);
-    // Says which shots sent again were set aside, once the queue has moved on.
-    void direDejaClassees();
     // The next tick runs at once, as files may be waiting.
     void enchainer();
-    // Removes the files of the watched folder that aRetirer picks; says which ones stayed.
-    void retirer(const std::function<bool(const camera_files::Entry&)>& aRetirer);
     // The camera file was read whole: the replacement question, then the filing, recorded first.
     // envoi: the shot filed that this one completes.
     void classer(int slot, const roster::Eleve& eleve, const capture::WatchedFolder::Candidate& fichier,
@@ -153,12 +146,9 @@ private:
     std::shared_ptr<capture::WatchedFolder> watched_;
     AttentePrise attente_;
     PrisesClassees prises_;
-    QSet<QByteArray> approuves_;   // files the photographer let go in the order named (WatchedFolder::keyOf)
+    AccordsPrise accords_;
     QSet<QByteArray> pasEnvoyes_;  // files whose head only looked like a filed shot's
     digest::Fingerprint photoTest_; // the test shot, filed as often as it is asked for
-    quint64 depart_ = 0;           // the files that landed before the capture started: landed up to this
-    bool demanderDepart_ = false;  // the files waiting at the start are yet to be named
-    QStringList dejaClassees_;     // shots sent again, set aside, not said yet
     bool tickEnCours_ = false; // a tick, its question, its filing or a settling is under way
     int session_ = 0;          // counts the stops: a tick's answer from before one is dropped
     QStringList sousDossiersSignales_;

@@ -1,5 +1,7 @@
 #include "photographer/shoot/questions_prise.h"
 
+#include "photographer/shoot/set_aside.h"
+
 #include <QDateTime>
 #include <QTimeZone>
 #include <QDir>
@@ -96,3 +98,49 @@ QString misesDeCote(const QStringList& fichiers, const QString& ou)
 }
 
 } // namespace questions_prise
+
+void AccordsPrise::depart(quint64 depart)
+{
+    depart_ = depart;
+    demanderDepart_ = true;
+}
+
+std::optional<AccordsPrise::Demande> AccordsPrise::demande(const std::vector<Candidate>& file,
+                                                           const std::optional<capture::WatchedFolder::Question>& question,
+                                                           const std::vector<roster::Eleve>& eleves, int slot,
+                                                           const PrisesClassees& prises)
+{
+    if (std::exchange(demanderDepart_, false)) {
+        std::vector<Candidate> avant;
+        for (const Candidate& fichier : file) {
+            if (fichier.landed <= depart_ && !set_aside::declinee(fichier.file))
+                avant.push_back(fichier);
+        }
+        if (!avant.empty())
+            return Demande{questions_prise::auDepart(questions_prise::lignes(avant, eleves, slot, prises)), avant};
+    }
+    if (question)
+        return Demande{questions_prise::lot(question->why, questions_prise::lignes(question->files, eleves, slot, prises)),
+                       question->files};
+    return std::nullopt;
+}
+
+void AccordsPrise::accepter(const std::vector<Candidate>& fichiers)
+{
+    for (const Candidate& fichier : fichiers)
+        approuves_.insert(capture::WatchedFolder::keyOf(fichier));
+}
+
+void AccordsPrise::dejaClassee(const QString& fichier, const PrisesClassees::Prise& prise)
+{
+    dejaClassees_ << QStringLiteral("« %1 », déjà classée pour %2 %3").arg(fichier, prise.nom, prise.prenom);
+}
+
+QString AccordsPrise::direDejaClassees(const QString& ou)
+{
+    if (dejaClassees_.isEmpty())
+        return {};
+    return QStringLiteral("Ces photos avaient déjà été classées dans cette prise de vues : elles n'ont pas été classées "
+                          "de nouveau, et ont été mises de côté dans « %1 ».\n%2")
+        .arg(QDir::toNativeSeparators(ou), std::exchange(dejaClassees_, {}).join(u'\n'));
+}
