@@ -335,7 +335,7 @@ bool WatchedFolder::Look::writerSeen(const File& file)
 std::optional<WatchedFolder::Wait> WatchedFolder::Look::heldBack(File& file)
 {
     Seen& seen = *file.seen;
-    const open_writers::Lease lease = seen.busy ? open_writers::Lease::Held : open_writers::lease(file.entry->rawPath);
+    const open_writers::Lease lease = seen.busy ? open_writers::Lease::Held : folder_.lease_(file.entry->rawPath);
     // The kernel's answer is exact; where it gives none, the events and /proc tell what they saw.
     const bool unknown = lease == open_writers::Lease::Unknown;
     if (lease == open_writers::Lease::Held || (unknown && writerSeen(file))) {
@@ -434,7 +434,7 @@ std::optional<WatchedFolder::Candidate> WatchedFolder::Look::run(const std::vect
     return answer(queue);
 }
 
-WatchedFolder::WatchedFolder() = default;
+WatchedFolder::WatchedFolder(LeaseProbe lease) : lease_(lease) {}
 WatchedFolder::~WatchedFolder() = default;
 
 QByteArray WatchedFolder::keyOf(const Candidate& file)
@@ -476,6 +476,7 @@ std::optional<WatchedFolder::Candidate> WatchedFolder::nextCandidate(const QStri
     waiting_.reset();
     question_.reset();
     queue_.clear();
+    watchedAgain_ = false;
     // Listed before the events are read: a writer that comes back after the listing is told.
     const std::vector<camera_files::Entry> entries = camera_files::list(folder);
     watch(QFile::encodeName(folder));

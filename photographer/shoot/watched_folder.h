@@ -4,6 +4,7 @@
 #include "photographer/shoot/camera_files.h"
 #include "photographer/shoot/exif.h"
 #include "photographer/shoot/jpeg_whole.h"
+#include "photographer/shoot/open_writers.h"
 
 #include <QHash>
 #include <QSet>
@@ -134,7 +135,10 @@ public:
     // far go: a Candidate::landed at most this, or 0, landed before this call.
     quint64 watchFrom(const QString& folder);
 
-    WatchedFolder();
+    // lease: how the kernel is asked whether anyone writes a file (open_writers::lease; a file system
+    // or a user the kernel would not answer can be played with another).
+    using LeaseProbe = open_writers::Lease (*)(const QByteArray& rawPath);
+    explicit WatchedFolder(LeaseProbe lease = &open_writers::lease);
     ~WatchedFolder();
     WatchedFolder(const WatchedFolder&) = delete;
     WatchedFolder& operator=(const WatchedFolder&) = delete;
@@ -149,6 +153,7 @@ private:
     // Starts the watch on folder, or again when it was lost or no longer watches folder.
     void watch(const QByteArray& folder);
 
+    const LeaseProbe lease_;
     std::mutex busy_; // one call at a time, wherever it comes from
     QString folder_;
     std::unique_ptr<FolderEvents> events_;

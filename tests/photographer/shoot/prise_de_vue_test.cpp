@@ -206,3 +206,61 @@ TEST_F(PriseDeVueSuivie, UnFichierQuiGranditApresSonClassementEstClasseDeNouveau
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PriseDeVueSuivie, LaPremierePhotoApresLeClicEstClasseeAuPremierTop)
+{
+    const QString alpha = eleve(QStringLiteral("6A"), QStringLiteral("Alpha"), QStringLiteral("Anne"));
+    eleve(QStringLiteral("6A"), QStringLiteral("Bravo"), QStringLiteral("Bob"));
+    // The folder is watched from the opening of the screen: the shot dropped right after the click
+    // is known closed by its writer, and needs no settling.
+    ::ChoixClasse& form = marquerEleve(QStringLiteral("6A"));
+    const QString camera = Sandbox::writeFile(hot(QStringLiteral("IMG_0001.JPG")), prise(1));
+    unTour(form);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(camera); }, 10000));
+    EXPECT_EQ(colonne(alpha, QStringLiteral("NomPhoto")), QStringLiteral("IMG_0001.JPG"));
+}
+
+TEST_F(PriseDeVueSuivie, UnePhotoEnvoyeeDeNouveauVaAuMemeEleveJamaisAuSuivant)
+{
+    const QString alpha = eleve(QStringLiteral("6A"), QStringLiteral("Alpha"), QStringLiteral("Anne"));
+    const QString bravo = eleve(QStringLiteral("6A"), QStringLiteral("Bravo"), QStringLiteral("Bob"));
+    eleve(QStringLiteral("6A"), QStringLiteral("Charlie"), QStringLiteral("Chloé"));
+    ::ChoixClasse& form = marquerEleve(QStringLiteral("6A"));
+    const dossiers_etab::Dossiers etab = dossiers_etab::de(etat::NomEtabEnCours);
+    const QString archiveAlpha =
+        capture::destinations(etab, QStringLiteral("6A"), QStringLiteral("Alpha"), QStringLiteral("Anne"), alpha).archive;
+    // An upload cut past its main image is filed, then resumed from the start under the same name.
+    const QByteArray principale = prise(5), entiere = prise(5) + jpeg({160, 120});
+    const QString camera = Sandbox::writeFile(hot(QStringLiteral("IMG_0001.JPG")), principale);
+    ASSERT_TRUE(classer(form, camera));
+    EXPECT_TRUE(enRouge(form, 1));
+    Sandbox::writeFile(camera, entiere);
+    dialogues_.message(QStringLiteral("La photo « IMG_0001.JPG » reprend, plus complète, celle déjà classée pour Alpha "
+                                      "Anne : elle la remplace."));
+    ASSERT_TRUE(classer(form, camera));
+    EXPECT_TRUE(dialogues_.allAnswered()) << "said once, and no replacement question";
+    EXPECT_EQ(lire(archiveAlpha), entiere);
+    EXPECT_EQ(colonne(bravo, QStringLiteral("NomPhoto")), QString());
+    EXPECT_TRUE(enRouge(form, 1)) << "the student marked waits for his own";
+
+    // Copied in again as it was: not filed again, set aside, said once the queue has moved on.
+    Sandbox::writeFile(camera, entiere);
+    dialogues_.message(QStringLiteral("Ces photos avaient déjà été classées dans cette prise de vues : elles n'ont pas été "
+                                      "classées de nouveau, et ont été mises de côté dans « %1 ».\n« IMG_0001.JPG », déjà "
+                                      "classée pour Alpha Anne")
+                           .arg(QDir::toNativeSeparators(nonClassees())));
+    ASSERT_TRUE(classer(form, camera));
+    unTour(form);
+    EXPECT_TRUE(dialogues_.allAnswered());
+    EXPECT_EQ(lire(paths::join(nonClassees(), {QStringLiteral("IMG_0001.JPG")})), entiere);
+    EXPECT_EQ(colonne(bravo, QStringLiteral("NomPhoto")), QString());
+
+    // The next shot is Bravo's.
+    const QString suivante = Sandbox::writeFile(hot(QStringLiteral("IMG_0002.JPG")), prise(9));
+    ASSERT_TRUE(classer(form, suivante));
+    EXPECT_EQ(colonne(bravo, QStringLiteral("NomPhoto")), QStringLiteral("IMG_0002.JPG"));
+}
+
+} // namespace
