@@ -106,6 +106,8 @@ struct WatchedFolder::File {
     QByteArray name;
     bool written = false;    // the events show a write after the last close of a writer
     bool seenClosed = false; // the events show its writer finished with it
+    bool changing = false;   // a writer is at it, or it changed since the previous call
+    Batch* batch = nullptr;  // the batch it came in, if any
     bool copied() const { return seen->landed == 0 || seen->keptDate; }
     Candidate candidate() const
     {
@@ -113,19 +115,15 @@ struct WatchedFolder::File {
                 seen->head.value_or(digest::Fingerprint{}), seen->landed, copied()};
     }
     camera_order::Shot shot() const { return {seen->camera.captured, seen->modified, name, seen->camera.body}; }
+    QByteArray key() const { return keyOf(entry->rawPath, seen->landed); }
 };
 
 struct WatchedFolder::Batch {
-    std::vector<std::pair<QByteArray, quint64>> members; // raw path and landed
+    QSet<QByteArray> members; // keyOf its files
     qint64 since = 0;        // wallclock::steady() when its first file was seen
     qint64 lastActivity = 0;
     bool released = false; // the copy ended: its order is fixed
     std::optional<camera_order::Doubt> doubt; // once released
-    bool holds(const File& file) const
-    {
-        return std::find(members.begin(), members.end(), std::pair(file.entry->rawPath, file.seen->landed))
-            != members.end();
-    }
 };
 
 // One call of nextCandidate: what the folder holds now, and what may go.
@@ -159,7 +157,7 @@ private:
     const Filed& filed_;
     const qint64 now_;
     std::vector<File> files_; // the camera files
-    std::vector<const camera_files::Entry*> changing_; // files of the folder that some writer is at
+    bool othersChanging_ = false; // a file of the folder that is no camera file is being written
     std::optional<QSet<QByteArray>> writers_; // /proc, read once when needed
 };
 
@@ -219,10 +217,11 @@ void WatchedFolder::Look::update(const std::vector<camera_files::Entry>& entries
         if (camera && (!same || file->busy || file->unreadable))
             look(entry.rawPath, *file);
         seen.insert(entry.rawPath, file);
+        const bool changing = told ? told->written : !same;
         if (camera)
-            files_.push_back({&entry, file, name, told && told->written, told && told->seenClosed()});
-        if (told ? told->written : !same)
-            changing_.push_back(&entry);
+            files_.push_back({&entry, file, name, told && told->written, told && told->seenClosed(), changing});
+        else
+            othersChanging_ = othersChanging_ || changing;
     }
     // Files that left the folder are dropped: a file written again under the same name must be
     // seen afresh.
@@ -233,18 +232,20 @@ void WatchedFolder::Look::update(const std::vector<camera_files::Entry>& entries
 void WatchedFolder::Look::gather()
 {
     std::vector<Batch>& batches = folder_.batches_;
-    for (Batch& batch : batches) {
-        std::erase_if(batch.members, [&](const std::pair<QByteArray, quint64>& member) {
-            const std::shared_ptr<Seen> file = folder_.seen_.value(member.first);
-            return !file || file->landed != member.second;
-        });
-    }
-    std::erase_if(batches, [](const Batch& batch) { return batch.members.empty(); });
-    for (const File& file : files_) {
-        const auto joined = std::find_if(batches.begin(), batches.end(), [&](const Batch& b) { return b.holds(file); });
+    QSet<QByteArray> present;
+    for (const File& file : files_)
+        present.insert(file.key());
+    for (Batch& batch : batches)
+        batch.members.intersect(present);
+    std::erase_if(batches, [](const Batch& batch) { return batch.members.isEmpty(); });
+    for (File& file : files_) {
+        const QByteArray key = file.key();
+        const auto joined =
+            std::find_if(batches.begin(), batches.end(), [&](const Batch& b) { return b.members.contains(key); });
         if (joined != batches.end()) {
             if (!joined->released && file.seen->unchangedCalls == 0)
                 joined->lastActivity = now_;
+            file.batch = &*joined;
             continue;
         }
         if (!file.copied())
@@ -252,11 +253,17 @@ void WatchedFolder::Look::gather()
         if (batches.empty() || batches.back().released)
             batches.push_back({{}, now_, 0, false, std::nullopt});
         Batch& forming = batches.back();
-        forming.members.emplace_back(file.entry->rawPath, file.seen->landed);
+        forming.members.insert(key);
         // Seen for the first time, a file tells by its change time how long the copy has been quiet.
         const qint64 changed = file.seen->unchangedCalls == 0 && file.seen->landed == 0
             ? now_ - file.seen->changedAgo : now_;
         forming.lastActivity = std::max(forming.lastActivity, changed);
+    }
+    // Added above, a batch may have moved in memory: each file finds its own again.
+    for (File& file : files_) {
+        const QByteArray key = file.key();
+        const auto in = std::find_if(batches.begin(), batches.end(), [&](const Batch& b) { return b.members.contains(key); });
+        file.batch = in == batches.end() ? nullptr : &*in;
     }
 }
 
@@ -264,11 +271,10 @@ void WatchedFolder::Look::gather()
 // at, but a shot that landed whole on its own.
 bool WatchedFolder::Look::copyUnderWay(const Batch& batch) const
 {
-    if (now_ - batch.lastActivity < kQuietBeforeCopies)
+    if (now_ - batch.lastActivity < kQuietBeforeCopies || othersChanging_)
         return true;
-    return std::any_of(changing_.begin(), changing_.end(), [&](const camera_files::Entry* entry) {
-        const auto file = std::find_if(files_.begin(), files_.end(), [&](const File& f) { return f.entry == entry; });
-        return file == files_.end() || (!batch.holds(*file) && !file->seenClosed);
+    return std::any_of(files_.begin(), files_.end(), [&](const File& file) {
+        return file.changing && file.batch != &batch && !file.seenClosed;
     });
 }
 
@@ -297,25 +303,29 @@ void WatchedFolder::Look::release(Batch& batch, const std::vector<File*>& ordere
 std::vector<WatchedFolder::Look::Unit> WatchedFolder::Look::units()
 {
     std::vector<Unit> units;
-    for (Batch& batch : folder_.batches_) {
-        Unit unit{std::numeric_limits<quint64>::max(), {}, &batch};
-        std::vector<camera_order::Shot> shots;
-        for (File& file : files_) {
-            if (batch.holds(file)) {
-                unit.files.push_back(&file);
-                shots.push_back(file.shot());
-                unit.landed = std::min(unit.landed, file.seen->landed);
-            }
+    QHash<const Batch*, size_t> unitOf;
+    for (File& file : files_) {
+        if (!file.batch) {
+            units.push_back({file.seen->landed, {&file}, nullptr});
+            continue;
         }
+        const auto found = unitOf.constFind(file.batch);
+        Unit& unit = found != unitOf.cend() ? units[*found] : units.emplace_back(Unit{file.seen->landed, {}, file.batch});
+        if (found == unitOf.cend())
+            unitOf.insert(file.batch, units.size() - 1);
+        unit.files.push_back(&file);
+        unit.landed = std::min(unit.landed, file.seen->landed);
+    }
+    for (Unit& unit : units) {
+        if (!unit.batch)
+            continue;
+        std::vector<camera_order::Shot> shots;
+        for (const File* file : unit.files)
+            shots.push_back(file->shot());
         std::vector<File*> ordered;
         for (const size_t index : camera_order::batchOrder(shots))
             ordered.push_back(unit.files[index]);
         unit.files = std::move(ordered);
-        units.push_back(std::move(unit));
-    }
-    for (File& file : files_) {
-        if (!std::any_of(folder_.batches_.begin(), folder_.batches_.end(), [&](const Batch& b) { return b.holds(file); }))
-            units.push_back({file.seen->landed, {&file}, nullptr});
     }
     std::stable_sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) { return a.landed < b.landed; });
     return units;
@@ -401,7 +411,7 @@ std::optional<WatchedFolder::Candidate> WatchedFolder::Look::answer(std::vector<
     }
     if (head.batch && *head.batch->doubt != camera_order::Doubt::None
         && !std::all_of(head.files.begin(), head.files.end(),
-                        [&](const File* file) { return filed_.approved.contains(keyOf(file->candidate())); })) {
+                        [&](const File* file) { return filed_.approved.contains(file->key()); })) {
         holds(nullptr, Wait::Copying, 0);
         Question question;
         question.why = *head.batch->doubt == camera_order::Doubt::TwoBodies ? Question::Why::TwoBodies
@@ -439,7 +449,12 @@ WatchedFolder::~WatchedFolder() = default;
 
 QByteArray WatchedFolder::keyOf(const Candidate& file)
 {
-    return file.file.rawPath + '\0' + QByteArray::number(file.landed);
+    return keyOf(file.file.rawPath, file.landed);
+}
+
+QByteArray WatchedFolder::keyOf(const QByteArray& rawPath, quint64 landed)
+{
+    return rawPath + '\0' + QByteArray::number(landed);
 }
 
 void WatchedFolder::watch(const QByteArray& folder)

@@ -130,6 +130,7 @@ public:
 
     // What identifies one file of the folder in Filed::approved.
     static QByteArray keyOf(const Candidate& file);
+    static QByteArray keyOf(const QByteArray& rawPath, quint64 landed);
 
     // Starts watching folder (from the window's thread) and answers how far the files landed so
     // far go: a Candidate::landed at most this, or 0, landed before this call.
