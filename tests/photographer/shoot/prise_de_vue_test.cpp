@@ -264,3 +264,38 @@ TEST_F(PriseDeVueSuivie, UnePhotoEnvoyeeDeNouveauVaAuMemeEleveJamaisAuSuivant)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PriseDeVueSuivie, UnClassementQuiNePeutEcrireArreteLaPriseDeVueEtDitQuoiFaire)
+{
+    const QString alpha = eleve(QStringLiteral("6A"), QStringLiteral("Alpha"), QStringLiteral("Anne"));
+    ::ChoixClasse& form = marquerEleve(QStringLiteral("6A"));
+    ASSERT_TRUE(paths::ensureFolder(dossierEtab()));
+    std::optional<ReadOnlyFolder> lectureSeule(std::in_place, dossierEtab());
+    if (!lectureSeule->active())
+        GTEST_SKIP() << "the folder could not be made read-only";
+    const QString camera = Sandbox::writeFile(hot(QStringLiteral("IMG_0001.JPG")), prise(1));
+    dialogues_.message(QStringLiteral("La prise de vues est arrêtée : le dossier « %1 » est en lecture seule ; la photo "
+                                      "« IMG_0001.JPG » reste dans le dossier de réception, et les suivantes attendent.\n"
+                                      "Rendez ce dossier accessible en écriture, puis cliquez sur l'élève à photographier "
+                                      "pour reprendre la prise de vues.")
+                           .arg(QDir::toNativeSeparators(dossierEtab())));
+    ASSERT_TRUE(classer(form, camera));
+    EXPECT_TRUE(dialogues_.allAnswered());
+    EXPECT_EQ(dialogues_.lastPrompt().icon, dialogs::Icon::Critical);
+    EXPECT_FALSE(form.findChild<QTimer*>(QStringLiteral("TimerHot"))->isActive());
+    EXPECT_EQ(lire(camera), prise(1)) << "the shot stays where it was";
+    EXPECT_EQ(colonne(alpha, QStringLiteral("NomPhoto")), QString());
+
+    // Writable again: a click on the student files it, named first as it waited.
+    lectureSeule.reset();
+    dialogues_.message(QStringLiteral("Le dossier de réception contenait déjà une photo"), Answer::Yes)
+        .message(QStringLiteral("Fin"));
+    cliquer(form, 0);
+    ASSERT_TRUE(classer(form, camera));
+    EXPECT_TRUE(dialogues_.allAnswered());
+    EXPECT_EQ(colonne(alpha, QStringLiteral("NomPhoto")), QStringLiteral("IMG_0001.JPG"));
+}
+
+} // namespace
