@@ -4,7 +4,8 @@
 // files each. Then drops one shot at a time between the ticks of a one-second timer, as a tethered
 // camera does, and times each from its drop to its filing; the same for an upload that writes the
 // file in pieces with pauses from another process, as an FTP server's session does (simulated: no
-// FTP server here). Last, a card of 1,000 camera files of about 150 KB dumped at once, filed tick
+// FTP server here). The first shot of a class, dropped right after the student is marked, with the
+// folder watched from the screen's opening. Last, a card of 1,000 camera files of about 150 KB dumped at once, filed tick
 // after tick with no timer between them, as the shooting screen does while files wait.
 
 #include "common/files.h"
@@ -376,6 +377,38 @@ int main(int argc, char** argv)
     if (failed)
         return 1;
 
+    // The first shot of a class: the shooting screen watches its folder from its opening; the
+    // photographer marks a student, the timer starts then, and the shot lands right after.
+    std::vector<double> firstToFiled;
+    for (int run = 0; run < kRuns && !failed; ++run) {
+        capture::WatchedFolder opened;
+        opened.watchFrom(hot);
+        QThread::msleep(quint64(100 + 50 * run));
+        const qint64 marked = clock.elapsed();
+        QThread::msleep(50);
+        QFile dropped(camera);
+        if (!dropped.open(QIODevice::WriteOnly) || dropped.write(bytes) != bytes.size())
+            return 1;
+        dropped.close();
+        const qint64 written = clock.nsecsElapsed();
+        bool filed = false;
+        for (qint64 next = marked + 1000; !filed; next += 1000) {
+            QThread::msleep(quint64(std::max<qint64>(0, next - clock.elapsed())));
+            if (const auto candidate = opened.nextCandidate(hot)) {
+                const capture::Prepared prepared = capture::prepare(*candidate, 90, to);
+                filed = prepared.state == capture::Prepared::State::Ready
+                     && capture::place(prepared, to).error.isEmpty() && QFile::remove(camera);
+            }
+            if (next > marked + 6000) {
+                fail(QStringLiteral("the first shot after marking was not filed within 6 ticks"));
+                break;
+            }
+        }
+        firstToFiled.push_back((clock.nsecsElapsed() - written) / 1e6);
+    }
+    if (failed)
+        return 1;
+
     // An upload written in pieces by another process that pauses between them, then closes the
     // file: from its close to its filing, under the one-second timer.
     constexpr int kUploads = 7;
@@ -457,6 +490,9 @@ int main(int argc, char** argv)
     out << "tethered shot, one-second timer: drop to filed median " << QString::number(median(dropToFiled), 'f', 0)
         << " ms, longest " << QString::number(*std::max_element(dropToFiled.begin(), dropToFiled.end()), 'f', 0)
         << " ms\n";
+    out << "first shot after marking, the folder watched from the screen's opening: drop to filed median "
+        << QString::number(median(firstToFiled), 'f', 0) << " ms, longest "
+        << QString::number(*std::max_element(firstToFiled.begin(), firstToFiled.end()), 'f', 0) << " ms\n";
     out << "upload in pieces of 256 KiB 30 ms apart by another process (an FTP session simulated), one-second "
            "timer: close to filed median "
         << QString::number(median(uploadToFiled), 'f', 0) << " ms, longest "

@@ -17,16 +17,29 @@ constexpr qint64 kDireEnBoiteApres = WatchedFolder::kStillBeforeCutShort;
 QString AttentePrise::ligne(const WatchedFolder::Waiting& attente)
 {
     const QString nom = attente.file.name();
+    const QString derriere = attente.behind == 0 ? QString()
+        : attente.behind == 1 ? QStringLiteral(" ; une autre photo attend derrière elle")
+                              : QStringLiteral(" ; %1 autres photos attendent derrière elle").arg(attente.behind);
+    const QString retirer = QStringLiteral("Pour continuer sans elle, retirez-la du dossier de réception.");
     switch (attente.why) {
     case WatchedFolder::Wait::Written:
-        return QStringLiteral("La photo « %1 » est encore écrite par un autre programme : la prise de vues l'attend.")
-            .arg(nom);
+        return QStringLiteral("La photo « %1 » est encore écrite par un autre programme : la prise de vues "
+                              "l'attend%2. %3")
+            .arg(nom, derriere, retirer);
     case WatchedFolder::Wait::NotWhole:
-        return QStringLiteral("La photo « %1 » n'est pas encore complète : la prise de vues l'attend.").arg(nom);
+        return QStringLiteral("La photo « %1 » n'est pas encore complète : la prise de vues l'attend%2. %3")
+            .arg(nom, derriere, retirer);
     case WatchedFolder::Wait::Unreadable:
-        return QStringLiteral("La photo « %1 » ne peut pas être lue (droits du fichier) : la prise de vues l'attend. "
-                              "Rendez-la lisible, ou retirez-la du dossier de réception.")
-            .arg(nom);
+        return QStringLiteral("La photo « %1 » ne peut pas être lue (droits du fichier) : la prise de vues "
+                              "l'attend%2. Rendez-la lisible, ou retirez-la du dossier de réception.")
+            .arg(nom, derriere);
+    case WatchedFolder::Wait::Copying:
+        return QStringLiteral("La photo « %1 » vient d'une copie qui garde les dates de l'appareil, et la copie "
+                              "n'est pas finie : la prise de vues attend %2 secondes sans nouveau fichier de cette "
+                              "copie%3. %4")
+            .arg(nom)
+            .arg(WatchedFolder::kQuietBeforeCopies / WatchedFolder::kSecond)
+            .arg(derriere, retirer);
     }
     return {};
 }

@@ -101,7 +101,7 @@ bool remove(const QByteArray& rawPath)
 bool leftForGood(Removal removal)
 {
     return removal == Removal::Removed || removal == Removal::Gone || removal == Removal::Other
-        || removal == Removal::Grown;
+        || removal == Removal::Grown || removal == Removal::Held;
 }
 
 } // namespace camera_files

@@ -53,6 +53,7 @@ enum class Removal {
     Gone,       // nothing holds the name any more
     Other,      // the name holds other bytes: a new shot written under it; left
     Grown,      // the name holds those bytes followed by more: its writer was still at it; left
+    Held,       // the name holds those bytes, but a program still holds it open for writing; left
     NotRemoved, // it could not be read or removed: it stays
     NotSynced,  // gone, but the disk did not confirm it: a power cut could bring it back
 };

@@ -6,6 +6,7 @@
 #include "common/files.h"
 #include "common/paths.h"
 #include "photographer/data/dossiers_etab.h"
+#include "photographer/shoot/open_writers.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,6 +137,10 @@ Removal finish(const QByteArray& aside, const QByteArray& rawPath, const Fingerp
     } else if (errno == ENOENT) {
         return confirmed(rawPath, Removal::Gone);
     }
+    // Its bytes so far are those kept, but a writer that still holds it open may yet add to them:
+    // it goes back, to be taken again once its writer is done.
+    if (found == Removal::Removed && open_writers::lease(aside) == open_writers::Lease::Held)
+        found = Removal::Held;
     if (found == Removal::Removed && ::unlink(aside.constData()) == 0)
         return confirmed(rawPath, Removal::Removed);
     if (found == Removal::Removed)
@@ -252,6 +257,11 @@ QString copiedInto(const QByteArray& rawPath, const Fingerprint& kept, const QSt
     case Removal::Grown:
         error = QStringLiteral("La photo « %1 » a changé pendant sa mise de côté : elle reste dans le dossier de "
                                "réception pour être reprise, et la copie faite avant est gardée dans « %2 ».")
+                    .arg(shown(rawPath), QDir::toNativeSeparators(target));
+        return {};
+    case Removal::Held:
+        error = QStringLiteral("La photo « %1 » est encore ouverte en écriture par un autre programme : elle reste dans "
+                               "le dossier de réception pour être reprise, et la copie faite avant est gardée dans « %2 ».")
                     .arg(shown(rawPath), QDir::toNativeSeparators(target));
         return {};
     case Removal::NotRemoved:

@@ -3,11 +3,15 @@
 #include "photographer/shoot/exif.h"
 
 #include <QByteArray>
+#include <QHash>
 
 #include <optional>
+#include <vector>
 
-// The order in which the camera files of the watched folder are filed: the order the pictures were
-// shot in, so that each one reaches the student it was taken for.
+// The order in which camera files that landed together (a card copied in with its dates kept, or
+// files there before the shoot watched the folder) are filed: the order the pictures were shot in,
+// so that each one reaches the student it was taken for. Shots that land one by one as they are
+// taken need none of this: they go in the order they landed.
 namespace camera_order {
 
 // What tells one camera file's place from another's.
@@ -15,6 +19,7 @@ struct Shot {
     std::optional<exif::CaptureTime> captured; // when the camera took it, by the camera's clock
     Moment modified;                           // its modification time once whole
     QByteArray name;                           // its name as the file system holds it
+    QByteArray camera = {};                    // the body that took it, by its EXIF data (exif::Camera::body)
 };
 
 // The instant a modification time stands for, as far as its file system can tell. A time in whole
@@ -33,5 +38,25 @@ Moment instant(const Moment& modified);
 // only some carry a capture time it need not be transitive, so it serves to pick the next file,
 // never to sort.
 bool takenBefore(const Shot& a, const Shot& b);
+
+// The body that took a shot: what its EXIF data names (make, model, serial), else the prefix of the
+// counter its name ends with, whatever its case ("img_"), else "".
+QByteArray bodyOf(const Shot& shot);
+
+// The order of a batch of shots, as indices into shots: each body's shots by their counter, which
+// only the camera sets (where they went round, the sequence starts after the largest gap between
+// them), or by takenBefore where a shot has no counter; the bodies' sequences merged by takenBefore
+// of their next shots (their clocks, which may disagree).
+std::vector<size_t> batchOrder(const std::vector<Shot>& shots);
+
+// Why the order of a batch is not certain, so that the photographer must say before any is filed.
+enum class Doubt {
+    None,
+    TwoBodies,    // two bodies' shots: their clocks need not agree
+    ClockChanged, // a body's clock went back (or forward) between two shots of its counter
+    TakenBefore,  // a body took one before a shot of it already filed
+};
+// ordered: a batch in batchOrder; latestFiled: by bodyOf, the latest capture time filed in this shoot.
+Doubt doubt(const std::vector<Shot>& ordered, const QHash<QByteArray, exif::CaptureTime>& latestFiled);
 
 } // namespace camera_order

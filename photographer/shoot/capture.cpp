@@ -163,8 +163,21 @@ Destinations destinations(const dossiers_etab::Dossiers& etab, const QString& cl
     result.lowRes = paths::join(etab.br, {lowResName});
     result.lowRes3 = paths::join(etab.br3, {noms_photos::dossierClasse(classe), lowResName});
     result.replaced = paths::join(etab.archive, {QStringLiteral("remplacées")});
-    result.unfiled = paths::join(etab.archive, {QStringLiteral("non classées")});
+    result.unfiled = unfiledFolder(etab);
     return result;
+}
+
+QString unfiledFolder(const dossiers_etab::Dossiers& etab)
+{
+    return paths::join(etab.archive, {QStringLiteral("non classées")});
+}
+
+QStringList dossiersDe(const Destinations& destinations)
+{
+    QStringList dossiers;
+    for (const QString& target : {destinations.archive, destinations.picture, destinations.lowRes, destinations.lowRes3})
+        dossiers << QFileInfo(target).absolutePath();
+    return dossiers;
 }
 
 QString keptOriginalName(const Destinations& destinations)
@@ -264,6 +277,7 @@ Prepared prepare(const WatchedFolder::Candidate& camera, int degrees, const Dest
         return notWhole(camera.givenUp(), unreadable(cameraFile));
     Prepared prepared = fromBytes(original, cameraFile, degrees, destinations, camera.givenUp());
     prepared.cameraVersion = version;
+    prepared.original = original;
     return prepared;
 }
 

@@ -32,6 +32,12 @@ struct Destinations {
     QString replaced; // <archive>/remplacées: the archived originals that a later picture replaced
     QString unfiled;  // <archive>/non classées: camera files set aside unfiled
 };
+// <archive>/non classées: where the establishment's camera files go when they are not filed.
+QString unfiledFolder(const dossiers_etab::Dossiers& etab);
+
+// The folders a filing writes into, from the nearest to the camera's archive.
+QStringList dossiersDe(const Destinations& destinations);
+
 Destinations destinations(const dossiers_etab::Dossiers& etab, const QString& classe, const QString& nom,
                           const QString& prenom, const QString& cdeEleve, int numero = 1);
 
@@ -54,6 +60,7 @@ struct [[nodiscard]] Prepared {
     QString error;
     Fingerprint camera;                          // of the camera's bytes
     camera_files::Version cameraVersion;         // the camera file's version they were read from
+    QByteArray original;                         // the camera's bytes, as read
     QByteArray pictureDigest;                    // of the working picture
     QByteArray picture;                          // the working picture, encoded
     std::shared_ptr<files::PendingFile> archive; // the camera's bytes, written beside the archive

@@ -16,6 +16,7 @@
 #include "photographer/shoot/boutons_classe.h"
 #include "photographer/shoot/changement_classe.h"
 #include "photographer/shoot/hot_folder.h"
+#include "photographer/shoot/outils_hot.h"
 #include "photographer/shoot/panneau_eleve.h"
 #include "photographer/shoot/planche_eleves.h"
 #include "photographer/shoot/prise_de_vue.h"
@@ -158,8 +159,8 @@ void ChoixClasse::connecterMenus()
         connect(entree, &QAction::triggered, this,
                 [this, nom = entree->objectName()] { menus_livraison::afficher(nom, *this); });
     connect(m.MNU_Test_Prise_vue, &QAction::triggered, prise_, &PriseDeVue::MNU_Test_Prise_vue_Click);
-    connect(m.MNU_Net_hot, &QAction::triggered, prise_, &PriseDeVue::MNU_Net_hot_Click);
-    connect(m.MNU_Purge_Hot, &QAction::triggered, prise_, &PriseDeVue::MNU_Purge_Hot_Click);
+    connect(m.MNU_Net_hot, &QAction::triggered, this, &outils_hot::nettoyer);
+    connect(m.MNU_Purge_Hot, &QAction::triggered, this, &outils_hot::purger);
     connect(m.MNU_Sans_PC, &QAction::triggered, this, &ChoixClasse::MNU_Sans_PC_Click);
     connect(m.MNU_Tarif_Etab, &QAction::triggered, this, [this] { ressaisirTarifsEtablissement(*this); });
     connect(m.MNU_Propos, &QAction::triggered, this, [this] {
@@ -178,6 +179,7 @@ void ChoixClasse::onLoad()
     menus_->MNU_Changer->setEnabled(false);
     if (const dossiers_etab::Dossiers dossiers = dossiers_etab::de(etat::NomEtabEnCours); dossiers.valides())
         creerDossierArchive(dossiers.archive);
+    prise_->veiller();
     // What a crash interrupted is settled, whatever establishment it was for: the filings first,
     // as a filing puts its files under the class it was made for, which a class move then takes
     // along.
@@ -207,6 +209,8 @@ void ChoixClasse::activer()
                                         "recevoir les photos..."));
         formInstance<HotFolder>().showForm();
     }
+    // The folder chosen meanwhile is watched from now on.
+    prise_->veiller();
     if (etat::SensPriseDeVue == u"TeteGauche" || etat::SensPriseDeVue == u"TeteDroite") {
         const int index = etat::SensPriseDeVue == u"TeteGauche" ? 0 : 1;
         bandeau_->sens(index)->setChecked(true);

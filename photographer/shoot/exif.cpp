@@ -30,10 +30,13 @@ struct DataUnref {
     void operator()(ExifData* data) const { exif_data_unref(data); }
 };
 
-// The text of an ASCII entry of the EXIF sub-directory, up to its first NUL, trimmed.
-QByteArray text(ExifData* data, ExifTag tag)
+// Serial numbers came with EXIF 2.3, after some libexif headers were written.
+constexpr auto kBodySerialNumber = ExifTag(0xa431);
+
+// The text of an ASCII entry of one directory, up to its first NUL, trimmed.
+QByteArray text(ExifData* data, ExifTag tag, ExifIfd ifd = EXIF_IFD_EXIF)
 {
-    const ExifEntry* entry = exif_content_get_entry(data->ifd[EXIF_IFD_EXIF], tag);
+    const ExifEntry* entry = exif_content_get_entry(data->ifd[ifd], tag);
     if (!entry || entry->format != EXIF_FORMAT_ASCII || !entry->data)
         return {};
     QByteArray raw(reinterpret_cast<const char*>(entry->data), qsizetype(entry->size));
@@ -61,7 +64,7 @@ std::optional<CaptureTime> moment(const QByteArray& dateTime, const QByteArray& 
 
 } // namespace
 
-std::optional<CaptureTime> captureTime(int fd)
+Camera cameraOf(int fd)
 {
     const std::unique_ptr<ExifLoader, LoaderUnref> loader(exif_loader_new());
     QByteArray chunk(kChunk, Qt::Uninitialized);
@@ -77,8 +80,21 @@ std::optional<CaptureTime> captureTime(int fd)
     }
     const std::unique_ptr<ExifData, DataUnref> data(exif_loader_get_data(loader.get()));
     if (!data)
-        return std::nullopt;
-    return moment(text(data.get(), EXIF_TAG_DATE_TIME_ORIGINAL), text(data.get(), EXIF_TAG_SUB_SEC_TIME_ORIGINAL));
+        return {};
+    Camera camera;
+    camera.captured =
+        moment(text(data.get(), EXIF_TAG_DATE_TIME_ORIGINAL), text(data.get(), EXIF_TAG_SUB_SEC_TIME_ORIGINAL));
+    const QByteArray make = text(data.get(), EXIF_TAG_MAKE, EXIF_IFD_0);
+    const QByteArray model = text(data.get(), EXIF_TAG_MODEL, EXIF_IFD_0);
+    const QByteArray serial = text(data.get(), kBodySerialNumber);
+    if (!make.isEmpty() || !model.isEmpty() || !serial.isEmpty())
+        camera.body = make + '\x1f' + model + '\x1f' + serial;
+    return camera;
+}
+
+std::optional<CaptureTime> captureTime(int fd)
+{
+    return cameraOf(fd).captured;
 }
 
 } // namespace exif

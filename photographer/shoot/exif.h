@@ -2,6 +2,8 @@
 
 #include "photographer/shoot/moment.h"
 
+#include <QByteArray>
+
 #include <optional>
 
 // What a camera file's EXIF data tells, read with libexif.
@@ -15,5 +17,13 @@ using CaptureTime = Moment;
 // start whatever fd's offset. nullopt when the file carries none, or none yet (a file still being
 // written), or cannot be read.
 std::optional<CaptureTime> captureTime(int fd);
+
+// What tells the camera that took a picture and when.
+struct Camera {
+    std::optional<CaptureTime> captured; // as captureTime answers
+    QByteArray body; // its make, model and serial number where the file names them, else ""
+};
+// The same head of the file read once for both.
+Camera cameraOf(int fd);
 
 } // namespace exif

@@ -2,6 +2,7 @@
 
 #include "common/database.h"
 #include "common/report.h"
+#include "photographer/shoot/set_aside.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,9 +44,9 @@ Fin finir(const journal_classement::Classement& c, const capture::Filed& classee
                         .arg(c.prenom, c.nom)};
         // Only the bytes filed leave: a new shot written under the same name meanwhile is taken as one.
         const camera_files::Removal retrait = camera_files::removeIfHolds(c.fichier, c.camera, lu);
-        if (retrait == camera_files::Removal::Grown) {
+        if (retrait == camera_files::Removal::Grown || retrait == camera_files::Removal::Held) {
             finis() << c.cle;
-            return {{}, true};
+            return {{}, retrait == camera_files::Removal::Grown, retrait == camera_files::Removal::Held};
         }
         if (!camera_files::leftForGood(retrait))
             return {QStringLiteral("Le fichier %1 n'a pas pu être retiré du dossier de réception : la prise "
@@ -56,6 +57,29 @@ Fin finir(const journal_classement::Classement& c, const capture::Filed& classee
     }
     finis() << c.cle;
     return {};
+}
+
+Conclusion conclure(const journal_classement::Classement& c, const QList<qint64>& aEffacer, const capture::Filed& classee,
+                    const camera_files::Version& lu, const std::optional<digest::Fingerprint>& coupee,
+                    const camera_files::Entry& fichier)
+{
+    if (c.cle != 0) {
+        for (const qint64 fini : aEffacer)
+            finis().removeOne(fini);
+    }
+    const Fin fin = finir(c, classee, lu);
+    --enVol();
+    Conclusion conclusion{fin.erreur, fin.agrandie, fin.tenue, {}};
+    if (!classee.error.isEmpty()) {
+        conclusion.erreur = set_aside::arretClassement(fin.erreur, fichier, capture::dossiersDe(c.destinations));
+        return conclusion;
+    }
+    const QByteArray garde = QFile::encodeName(classee.keptOriginal);
+    const bool coupeeRetiree = coupee && fin.erreur.isEmpty() && !garde.isEmpty() && capture::holds(garde, *coupee)
+                            && camera_files::remove(garde);
+    if (!classee.keptOriginal.isEmpty() && !coupeeRetiree)
+        conclusion.originalGarde = QDir::toNativeSeparators(classee.keptOriginal);
+    return conclusion;
 }
 
 void effacerFinis()

@@ -4,22 +4,31 @@
 #include <cstring>
 
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr uint32_t kWatched = IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE | IN_CREATE | IN_MODIFY | IN_MOVED_TO
-                              | IN_MOVED_FROM | IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+constexpr uint32_t kWatched = IN_CLOSE_WRITE | IN_CREATE | IN_MODIFY | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE
+                              | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
 } // namespace
 
-FolderEvents::FolderEvents(const QByteArray& folder)
+FolderEvents::FolderEvents(const QByteArray& folder, quint64& sequence) : sequence_(sequence)
 {
+    struct stat info {};
     fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (fd_ >= 0 && ::inotify_add_watch(fd_, folder.constData(), kWatched) < 0) {
+    if (fd_ < 0)
+        return;
+    // The folder is looked at after the watch is placed: should it change in between, the next look
+    // finds it is no longer the one watched.
+    if (::inotify_add_watch(fd_, folder.constData(), kWatched) < 0 || ::stat(folder.constData(), &info) != 0) {
         ::close(fd_);
         fd_ = -1;
+        return;
     }
+    device_ = info.st_dev;
+    inode_ = info.st_ino;
 }
 
 FolderEvents::~FolderEvents()
@@ -28,16 +37,10 @@ FolderEvents::~FolderEvents()
         ::close(fd_);
 }
 
-void FolderEvents::closed(const QByteArray& name, bool written)
+bool FolderEvents::watches(const QByteArray& folder) const
 {
-    File& file = files_[name];
-    // A close with no open seen is that of a writer that opened it before the watch.
-    if (file.opens > 0)
-        --file.opens;
-    else
-        file.openBefore = false;
-    if (written)
-        file.closedWritten = true;
+    struct stat info {};
+    return fd_ >= 0 && ::stat(folder.constData(), &info) == 0 && info.st_dev == device_ && info.st_ino == inode_;
 }
 
 bool FolderEvents::drain()
@@ -45,9 +48,6 @@ bool FolderEvents::drain()
     if (fd_ < 0)
         return false;
     bool kept = true;
-    // A rename within the folder comes as a pair with one cookie: the name moved in keeps what was
-    // known of the one moved out, its writers included.
-    QHash<uint32_t, File> moving;
     alignas(inotify_event) char buffer[64 * 1024];
     for (;;) {
         const ssize_t got = ::read(fd_, buffer, sizeof buffer);
@@ -62,11 +62,11 @@ bool FolderEvents::drain()
             at += ssize_t(sizeof event + event.len);
             if (event.mask & IN_Q_OVERFLOW) {
                 files_.clear();
-                moving.clear();
+                moving_.clear();
                 kept = false;
                 continue;
             }
-            if (event.mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) {
+            if (event.mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
                 // The folder itself is gone or elsewhere: its names are no longer what is watched.
                 ::close(fd_);
                 fd_ = -1;
@@ -75,45 +75,50 @@ bool FolderEvents::drain()
             }
             if (name.isEmpty() || (event.mask & IN_ISDIR))
                 continue;
-            if (event.mask & IN_OPEN)
-                ++files_[name].opens;
             if (event.mask & IN_MODIFY) {
                 File& file = files_[name];
+                file.written = true;
                 file.closedWritten = false;
-                file.lastChange = ++events_;
+                file.lastChange = ++sequence_;
             }
-            if (event.mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE))
-                closed(name, event.mask & IN_CLOSE_WRITE);
-            if (event.mask & IN_CREATE) {
+            if (event.mask & IN_CLOSE_WRITE) {
                 File& file = files_[name];
-                ++events_;
-                file = {file.opens, false, false, events_, events_};
+                file.written = false;
+                file.closedWritten = true;
+            }
+            if (event.mask & IN_CREATE) {
+                // A link made here (an O_TMPFILE linked in) is told as a creation too, while its
+                // writer's events come under another name: a creation tells that the writer is done
+                // only once a writer's close comes under the name, and never over a late close.
+                ++sequence_;
+                const Origin origin = lateClose_.remove(name) ? Origin::Elsewhere : Origin::Created;
+                files_.insert(name, File{origin, false, false, sequence_, sequence_});
             }
             if (event.mask & (IN_MOVED_FROM | IN_DELETE)) {
-                // A name the events told nothing of was written before the watch, and closed.
+                const File gone = files_.take(name);
+                if (gone.written || (gone.origin == Origin::Created && !gone.closedWritten))
+                    lateClose_.insert(name);
                 if (event.mask & IN_MOVED_FROM)
-                    moving.insert(event.cookie, files_.value(name, File{0, false, true, 0, 0}));
-                files_.remove(name);
+                    moving_.insert(event.cookie, gone);
             }
             if (event.mask & IN_MOVED_TO) {
-                // A rename is whole at once: what comes in was written elsewhere, and closed there
-                // unless its writer moves along with it.
-                File file = moving.value(event.cookie, File{0, false, true, 0, 0});
-                file.lastChange = file.born = ++events_;
+                // A rename within the folder keeps what was known, its writer included; what comes
+                // from elsewhere was written under a name the events never told.
+                const auto within = moving_.constFind(event.cookie);
+                File file;
+                if (within != moving_.cend()) {
+                    file = *within;
+                    moving_.erase(within);
+                    file.lastChange = ++sequence_;
+                } else {
+                    file = {Origin::Elsewhere, false, false, ++sequence_, sequence_};
+                }
+                lateClose_.remove(name);
                 files_.insert(name, file);
             }
         }
     }
     return kept;
-}
-
-void FolderEvents::heldBefore(const QSet<QByteArray>& names)
-{
-    for (const QByteArray& name : names) {
-        // Opened since the watch began, it is counted already.
-        if (File& file = files_[name]; file.opens == 0)
-            file.openBefore = true;
-    }
 }
 
 const FolderEvents::File* FolderEvents::of(const QByteArray& name) const

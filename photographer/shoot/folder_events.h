@@ -4,49 +4,67 @@
 #include <QHash>
 #include <QSet>
 
-// What the kernel tells of the files of one folder (inotify): every open and close by any process of
-// any user on this machine, and every write. A writer on another machine (a share mounted from
-// it) leaves no trace here. Holds no Qt object tied to a thread: it is drained by whoever asks,
-// one call at a time.
+#include <sys/types.h>
+
+// What the kernel tells of the files of one folder (inotify), kept as flags, never as counts: the
+// kernel merges an event identical to the one queued before it, reports a reader's open like a
+// writer's, and reports the last close of a removed file under the name it had. What it tells for
+// certain is the order of the events: a write after the last close of a writer means a writer is
+// still at it. A writer on another machine (a share mounted from it) leaves no trace here. Holds no
+// Qt object tied to a thread: it is drained by whoever asks, one call at a time.
 class FolderEvents {
 public:
+    // How a name came to be in the folder, as far as the events tell.
+    enum class Origin {
+        Unknown, // there before the watch, or when the events were lost
+        Created, // created here since the watch began: its writer's close is told under its name
+        Elsewhere, // moved or linked in from elsewhere, or taking the name of a removed file whose
+                   // writer was not seen to finish: its writer may write under another name
+    };
     // What the events told of one name of the folder.
     struct File {
-        int opens = 0;              // opens not closed yet
-        bool openBefore = false;    // held open for writing since before the watch, by the /proc look-up
+        Origin origin = Origin::Unknown;
         bool closedWritten = false; // a writer closed it, and nothing wrote into it since
+        bool written = false;       // something wrote into it since the last close of a writer
         quint64 lastChange = 0;     // the event that last wrote, created or moved it in: equal, not changed since
         quint64 born = 0;           // the event that created it or moved it in: equal, the same file
-        bool held() const { return opens > 0 || openBefore; }
-        // Its writer was seen to finish with it: nobody holds it open and the last one wrote it.
-        bool seenClosed() const { return closedWritten && !held(); }
+        // Its writer was seen to finish with it: it was created here and the last writer's close came
+        // after every write.
+        bool seenClosed() const { return origin == Origin::Created && closedWritten && !written; }
     };
 
     // Starts watching folder; watching() tells whether the kernel granted it (it may refuse over its
-    // limits on watches or instances).
-    explicit FolderEvents(const QByteArray& folder);
+    // limits on watches or instances). sequence numbers the events across watches, so that the
+    // order in which files came in holds when a watch starts again.
+    FolderEvents(const QByteArray& folder, quint64& sequence);
     ~FolderEvents();
     FolderEvents(const FolderEvents&) = delete;
     FolderEvents& operator=(const FolderEvents&) = delete;
 
     bool watching() const { return fd_ >= 0; }
 
+    // Whether folder still names the folder watched: a file system mounted over it, or the folder
+    // replaced, hides from the watch everything written there.
+    bool watches(const QByteArray& folder) const;
+
     // Reads what happened since the last call, without waiting. Answers false when the events were
     // lost (the kernel's queue overflowed, or the folder itself went away): what is known of the
     // files starts afresh.
     bool drain();
 
-    // The files held open for writing when the watch started or was lost, as the /proc look-up
-    // found them: held until their writer is seen to close them.
-    void heldBefore(const QSet<QByteArray>& names);
-
     // What the events told of that name; nullptr when they told nothing.
     const File* of(const QByteArray& name) const;
 
 private:
-    void closed(const QByteArray& name, bool written);
-
     int fd_ = -1;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    quint64& sequence_;
     QHash<QByteArray, File> files_;
-    quint64 events_ = 0; // counts the changes, for lastChange
+    // A rename comes as a pair with one cookie, possibly over two drains: the name moved in keeps
+    // what was known of the one moved out.
+    QHash<uint32_t, File> moving_;
+    // Names whose file went while a writer was still at it: its last close may yet come under the
+    // name, and must not pass for the close of a new file given that name.
+    QSet<QByteArray> lateClose_;
 };

@@ -1,9 +1,11 @@
 #include "photographer/shoot/open_writers.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -74,7 +76,44 @@ QByteArray realFolder(const QByteArray& folder)
     return path;
 }
 
+// A lease broken while it is held is told by SIGIO, whose default ends the process: nothing here
+// waits for that signal, so it is ignored, unless the program has a use of its own for it.
+void ignoreLeaseBreaks()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction current {};
+        if (::sigaction(SIGIO, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+            struct sigaction ignored {};
+            ignored.sa_handler = SIG_IGN;
+            ::sigemptyset(&ignored.sa_mask);
+            ::sigaction(SIGIO, &ignored, nullptr);
+        }
+    });
+}
+
 } // namespace
+
+Lease lease(int fd)
+{
+    ignoreLeaseBreaks();
+    if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
+        ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        return Lease::Free;
+    }
+    return errno == EAGAIN ? Lease::Held : Lease::Unknown;
+}
+
+Lease lease(const QByteArray& rawPath)
+{
+    // Never waits: a file under another program's lease answers at once that it is busy.
+    const int fd = ::open(rawPath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return errno == EWOULDBLOCK ? Lease::Held : Lease::Unknown;
+    const Lease answer = lease(fd);
+    ::close(fd);
+    return answer;
+}
 
 QSet<QByteArray> inFolder(const QByteArray& folder)
 {

@@ -2,13 +2,13 @@
 
 #include "common/database.h"
 #include "common/dialogs.h"
-#include "common/files.h"
 #include "common/helpers.h"
-#include "common/paths.h"
 #include "common/report.h"
 #include "common/shell.h"
 #include "common/wallclock.h"
 #include "photographer/shoot/fin_classement.h"
+#include "photographer/shoot/outils_hot.h"
+#include "photographer/shoot/questions_prise.h"
 #include "photographer/shoot/set_aside.h"
 #include "photographer/shoot/planche_eleves.h"
 #include "photographer/shoot/reglement_journal.h"
@@ -28,8 +28,6 @@
 #include <optional>
 #include <utility>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -54,31 +52,9 @@ PriseDeVue::PriseDeVue(PlancheEleves* planche, QObject* parent)
     connect(TimerHot_, &QTimer::timeout, this, &PriseDeVue::TimerHot_Timer);
 }
 
-QString PriseDeVue::refusDemarrage()
-{
-    // A camera file that cannot be removed after its filing would hold up the
-    // folder: the capture does not start on a folder it cannot empty.
-    if (!etat::DossierHot.isEmpty() && ::access(QFile::encodeName(etat::DossierHot).constData(), W_OK | X_OK) != 0)
-        return QStringLiteral("Le dossier de réception des photos %1 n'est pas accessible en écriture : "
-                              "la prise de vues ne peut pas commencer.")
-            .arg(QDir::toNativeSeparators(etat::DossierHot));
-    // A filing that cannot be recorded would be refused after the camera file was taken: no file is
-    // taken at all, so that none waits to reach whoever is marked once the base is writable again.
-    try {
-        if (base::db().readOnly())
-            return QStringLiteral("La base de données %1 est en lecture seule : la prise de vues ne peut pas "
-                                  "commencer, aucune photo ne serait enregistrée. Les photos déposées restent dans "
-                                  "le dossier de réception. Rendez ce fichier modifiable, puis redémarrez Zelvantis.")
-                .arg(QDir::toNativeSeparators(base::cheminBase()));
-    } catch (const db::Error& error) {
-        return report::logged(error);
-    }
-    return {};
-}
-
 bool PriseDeVue::peutDemarrer()
 {
-    const QString refus = refusDemarrage();
+    const QString refus = outils_hot::refusDemarrage();
     if (refus.isEmpty())
         return true;
     dialogs::message(refus, dialogs::Icon::Critical);
@@ -86,10 +62,24 @@ bool PriseDeVue::peutDemarrer()
     return false;
 }
 
+void PriseDeVue::veiller()
+{
+    if (!etat::DossierHot.isEmpty())
+        watched_->watchFrom(etat::DossierHot);
+}
+
+void PriseDeVue::marquerDepart()
+{
+    accords_.depart(etat::DossierHot.isEmpty() ? 0 : watched_->watchFrom(etat::DossierHot));
+}
+
 bool PriseDeVue::demarrer()
 {
     if (!peutDemarrer())
         return false;
+    // A click that moves the mark while the capture runs starts nothing.
+    if (!enCours())
+        marquerDepart();
     TimerHot_->start();
     Q_EMIT demarree();
     return true;
@@ -104,10 +94,7 @@ void PriseDeVue::arreter()
 {
     TimerHot_->stop();
     ++session_;
-    // A look-up under way keeps the folder it reads; the next start reads the watched folder afresh.
-    watched_ = std::make_shared<capture::WatchedFolder>();
     attente_.oublier();
-    ordre_.oublier();
     Q_EMIT attente({});
     fin_classement::effacerFinis();
 }
@@ -185,14 +172,19 @@ void PriseDeVue::TimerHot_Timer()
     if (slot < 0 || etat::DossierHot.isEmpty())
         return;
     tickEnCours_ = true;
+    capture::WatchedFolder::Filed filed = prises_.pourLeDossier();
+    filed.approved = accords_.approuves();
     // The look-up lists the folder and reads what changed in it: its cost grows with the folder and
-    // the machine, never the window's. Only this tick uses the folder's record meanwhile.
-    capture::onWorker(this, [this, watched = watched_, dossier = etat::DossierHot, session = session_, slot,
+    // the machine, never the window's.
+    capture::onWorker(this, [this, watched = watched_, dossier = etat::DossierHot, filed, session = session_, slot,
                              cle = planche_->eleves()[std::size_t(slot)].cle]() {
         Regard regard;
-        regard.candidat = watched->nextCandidate(dossier);
+        regard.candidat = watched->nextCandidate(dossier, filed);
+        regard.file = watched->queue();
+        regard.surveilleDeNouveau = watched->watchedAgain();
         if (!regard.candidat) {
             regard.attente = watched->waiting();
+            regard.question = watched->question();
             regard.sousDossiers = capture::foldersWithPictures(dossier);
         }
         return std::function<void()>(
@@ -207,22 +199,82 @@ void PriseDeVue::regardFait(const Regard& regard, int session, int slot, const Q
     // capture starts again. A mark moved meanwhile takes the next one: this one came before.
     if (session != session_ || !enCours() || !planche_->montre(slot, cdeEleve))
         return;
+    if (regard.surveilleDeNouveau
+        && !dire(QStringLiteral("Le dossier de réception %1 n'est plus le dossier surveillé jusqu'ici (un disque a été "
+                                "monté dessus, ou il a été remplacé) : il est surveillé de nouveau tel qu'il est "
+                                "maintenant. Les photos qui s'y trouvent ne sont classées qu'une fois complètes et "
+                                "refermées par le programme qui les écrit.")
+                     .arg(QDir::toNativeSeparators(etat::DossierHot)),
+                 dialogs::Icon::Exclamation))
+        return;
+    if (!questionsFaites(regard, slot))
+        return;
     if (!regard.candidat) {
+        if (const QString deja = accords_.direDejaClassees(nonClassees()); !deja.isEmpty() && !dire(deja, dialogs::Icon::Information))
+            return;
         direAttente(regard.attente);
         signalerSousDossiers(regard.sousDossiers);
         return;
     }
     Q_EMIT attente({});
-    const capture::WatchedFolder::Candidate& fichier = *regard.candidat;
+    prendre(*regard.candidat, slot);
+}
+
+bool PriseDeVue::questionsFaites(const Regard& regard, int slot)
+{
+    const std::optional<AccordsPrise::Demande> demande =
+        accords_.demande(regard.file, regard.question, planche_->eleves(), slot, prises_);
+    return !demande || demander(demande->texte, demande->fichiers);
+}
+
+bool PriseDeVue::demander(const QString& question, const std::vector<capture::WatchedFolder::Candidate>& fichiers)
+{
+    Q_EMIT attente({});
+    tickEnCours_ = true;
+    QPointer<PriseDeVue> prise(this);
+    const bool oui = dialogs::message(question, dialogs::Icon::Question, dialogs::Buttons::YesNo) == dialogs::Answer::Yes;
+    if (!prise)
+        return false;
+    tickEnCours_ = false;
+    if (oui) {
+        accords_.accepter(fichiers);
+        enchainer();
+        return false;
+    }
+    QStringList misesDeCote;
+    for (const capture::WatchedFolder::Candidate& fichier : fichiers) {
+        if (!setAside(fichier.file, nonClassees(), {}, dialogs::Icon::Information))
+            return false;
+        misesDeCote << fichier.file.name();
+    }
+    if (!dire(questions_prise::misesDeCote(misesDeCote, nonClassees()) + suite(), dialogs::Icon::Information))
+        return false;
+    enchainer();
+    return false;
+}
+
+void PriseDeVue::prendre(const capture::WatchedFolder::Candidate& fichier, int slot)
+{
     tickEnCours_ = true;
     if (const std::optional<set_aside::Declinee> d = set_aside::declinee(fichier.file)) {
         setAside(d->fichier, d->nonClassees, d->refus, dialogs::Icon::Information);
         return;
     }
-    // Nobody may get it: it was set aside, and the tick has ended.
-    slot = destinataire(fichier, slot);
-    if (slot < 0)
-        return;
+    // A shot sent again goes to the student who got it, whoever is marked now.
+    std::optional<PrisesClassees::Prise> envoi;
+    if (!pasEnvoyes_.contains(capture::WatchedFolder::keyOf(fichier)))
+        envoi = prises_.parTete(fichier);
+    if (envoi) {
+        slot = planche_->indiceDe(envoi->cdeEleve);
+        if (slot < 0) {
+            setAside(fichier.file, envoi->nonClassees,
+                     QStringLiteral("La photo « %1 » reprend celle déjà classée pour %2 %3, qui n'est plus sur la "
+                                    "planche : elle n'a pas été classée de nouveau.")
+                         .arg(fichier.file.name(), envoi->nom, envoi->prenom),
+                     dialogs::Icon::Exclamation);
+            return;
+        }
+    }
     const roster::Eleve eleve = planche_->eleves()[std::size_t(slot)];
     int numero = 1;
     try {
@@ -238,7 +290,7 @@ void PriseDeVue::regardFait(const Regard& regard, int session, int slot, const Q
     // before the questions.
     capture::prepareAsync(
         this, fichier, degres, destinations,
-        [this, slot, eleve, fichier, destinations, degres, session = session_](const capture::Prepared& lu) {
+        [this, slot, eleve, fichier, destinations, degres, envoi, session = session_](const capture::Prepared& lu) {
             // Stopped, or another class chosen, meanwhile: nothing was recorded or put in place, and the
             // file waits for the student marked when the capture starts again.
             if (session != session_ || !enCours()) {
@@ -250,46 +302,77 @@ void PriseDeVue::regardFait(const Regard& regard, int session, int slot, const Q
                 tickEnCours_ = false;
                 return;
             case capture::Prepared::State::Failed:
-                photoClassee(slot, eleve, destinations, lu.error);
+                photoClassee(slot, eleve, destinations,
+                             set_aside::arretClassement(lu.error, fichier.file, capture::dossiersDe(destinations)));
                 return;
             case capture::Prepared::State::Refused:
                 setAside(fichier.file, destinations.unfiled, lu.error, dialogs::Icon::Exclamation);
                 return;
             case capture::Prepared::State::Ready:
-                classer(slot, eleve, fichier, destinations, degres, lu);
+                fichierLu(slot, eleve, fichier, destinations, degres, lu, envoi);
                 return;
             }
         });
+}
+
+void PriseDeVue::fichierLu(int slot, const roster::Eleve& eleve, const capture::WatchedFolder::Candidate& fichier,
+                           const capture::Destinations& destinations, int degres, const capture::Prepared& lu,
+                           const std::optional<PrisesClassees::Prise>& envoi)
+{
+    if (!envoi) {
+        classer(slot, eleve, fichier, destinations, degres, lu, std::nullopt);
+        return;
+    }
+    switch (PrisesClassees::comparer(lu.original, *envoi)) {
+    case PrisesClassees::Envoi::Nouveau:
+        // Read for the student of a shot it only began like: it goes to the student marked.
+        pasEnvoyes_.insert(capture::WatchedFolder::keyOf(fichier));
+        tickEnCours_ = false;
+        enchainer();
+        return;
+    case PrisesClassees::Envoi::Identique:
+        dejaClassee(fichier, *envoi, lu);
+        return;
+    case PrisesClassees::Envoi::PlusLong:
+        classer(slot, eleve, fichier, destinations, degres, lu, envoi);
+        return;
+    }
+}
+
+void PriseDeVue::dejaClassee(const capture::WatchedFolder::Candidate& fichier, const PrisesClassees::Prise& prise,
+                             const capture::Prepared& lu)
+{
+    // The camera file that a writer held open when it was filed, closed since with nothing added:
+    // its bytes are filed already.
+    if (prise.enAttente && prise.fichier == fichier.file.rawPath
+        && camera_files::leftForGood(camera_files::removeIfHolds(fichier.file.rawPath, lu.camera, lu.cameraVersion))) {
+        tickEnCours_ = false;
+        enchainer();
+        return;
+    }
+    if (!setAside(fichier.file, prise.nonClassees, {}, dialogs::Icon::Information))
+        return;
+    accords_.dejaClassee(fichier.file.name(), prise);
+    enchainer();
 }
 
 void PriseDeVue::direAttente(const std::optional<capture::WatchedFolder::Waiting>& enAttente)
 {
     const AttentePrise::Dire dire = attente_.apres(enAttente, wallclock::steady());
     Q_EMIT attente(dire.ligne);
-    if (dire.boite.isEmpty())
-        return;
-    tickEnCours_ = true;
-    QPointer<PriseDeVue> prise(this);
-    dialogs::message(dire.boite, dialogs::Icon::Exclamation);
-    if (prise)
-        tickEnCours_ = false;
+    if (!dire.boite.isEmpty())
+        this->dire(dire.boite, dialogs::Icon::Exclamation);
 }
 
-int PriseDeVue::destinataire(const capture::WatchedFolder::Candidate& fichier, int slot)
+bool PriseDeVue::dire(const QString& texte, dialogs::Icon icone)
 {
-    if (!agrandie_ || agrandie_->fichier != fichier.file.rawPath)
-        return slot;
-    // The whole picture replaces the cut one of the same student, whoever is marked now.
-    slot = planche_->indiceDe(agrandie_->cdeEleve);
-    if (slot < 0) {
-        const Agrandie agrandie = *std::exchange(agrandie_, std::nullopt);
-        setAside(fichier.file, agrandie.nonClassees,
-                 QStringLiteral("La photo « %1 » a grandi après son classement, mais son élève n'est plus sur la "
-                                "planche : elle n'a pas été classée de nouveau.")
-                     .arg(fichier.file.name()),
-                 dialogs::Icon::Exclamation);
-    }
-    return slot;
+    const bool tenu = std::exchange(tickEnCours_, true);
+    QPointer<PriseDeVue> prise(this);
+    dialogs::message(texte, icone);
+    if (!prise)
+        return false;
+    tickEnCours_ = tenu;
+    return true;
 }
 
 void PriseDeVue::enchainer()
@@ -298,37 +381,17 @@ void PriseDeVue::enchainer()
         QMetaObject::invokeMethod(this, &PriseDeVue::TimerHot_Timer, Qt::QueuedConnection);
 }
 
-bool PriseDeVue::ordreAccepte(const capture::WatchedFolder::Candidate& fichier, const roster::Eleve& eleve)
-{
-    const QStringList apres = ordre_.prisesApres(fichier.captured);
-    return apres.isEmpty()
-        || dialogs::message(OrdrePrise::question(fichier.file.name(), eleve.nom + u' ' + eleve.prenom, apres),
-                            dialogs::Icon::Question, dialogs::Buttons::YesNo)
-               == dialogs::Answer::Yes;
-}
-
 void PriseDeVue::classer(int slot, const roster::Eleve& eleve, const capture::WatchedFolder::Candidate& fichier,
-                         const capture::Destinations& destinations, int degres, const capture::Prepared& lu)
+                         const capture::Destinations& destinations, int degres, const capture::Prepared& lu,
+                         const std::optional<PrisesClassees::Prise>& envoi)
 {
     Q_EMIT avancement(1, true);
-    // The questions wait for an answer while events run: the screen may be
-    // closed meanwhile, and this object with it.
+    // The question waits for an answer while events run: the screen may be closed meanwhile, and
+    // this object with it. A shot sent again longer is the same shot, whole now: it replaces the
+    // one filed unasked.
     QPointer<PriseDeVue> prise(this);
     const int session = session_;
-    // A picture that grew after its filing is the same shot, whole now: it replaces the cut one unasked.
-    std::optional<Agrandie> agrandie;
-    if (agrandie_ && agrandie_->fichier == fichier.file.rawPath)
-        agrandie = agrandie_;
-    if (!agrandie && !ordreAccepte(fichier, eleve)) {
-        if (prise)
-            setAside(fichier.file, destinations.unfiled,
-                     QStringLiteral("La photo « %1 » n'a pas été classée.").arg(fichier.file.name()),
-                     dialogs::Icon::Information);
-        return;
-    }
-    if (!prise)
-        return;
-    const bool accepte = agrandie || remplacementAccepte(destinations);
+    const bool accepte = envoi || remplacementAccepte(destinations);
     // Declined, the picture is the student's still: it is only ever set aside, whatever happened
     // meanwhile, so that the next student marked never gets it.
     const QString refus = accepte ? QString() : set_aside::decliner(fichier.file, eleve, destinations.unfiled);
@@ -371,41 +434,35 @@ void PriseDeVue::classer(int slot, const roster::Eleve& eleve, const capture::Wa
             }
             return {};
         },
-        [prise, slot, eleve, c, cle, aEffacer, destinations, version = lu.cameraVersion, prisLe = fichier.captured,
-         agrandie](const capture::Filed& classee) mutable {
+        [prise, slot, eleve, c, cle, aEffacer, destinations, fichier, envoi,
+         version = lu.cameraVersion](const capture::Filed& classee) mutable {
             c.cle = *cle;
-            if (c.cle != 0) {
-                for (const qint64 fini : aEffacer)
-                    fin_classement::finis().removeOne(fini);
+            const fin_classement::Conclusion fin = fin_classement::conclure(
+                c, aEffacer, classee, version, envoi ? std::optional(envoi->camera) : std::nullopt, fichier.file);
+            if (!prise) {
+                if (!fin.erreur.isEmpty())
+                    dialogs::message(fin.erreur, dialogs::Icon::Critical);
+                return;
             }
-            const fin_classement::Fin fin = fin_classement::finir(c, classee, version);
-            --fin_classement::enVol();
-            if (classee.error.isEmpty()) {
-                // The cut version that the whole picture replaced in the archive was never an original
-                // of its own: it goes, once the whole one is filed and recorded.
-                const QByteArray garde = QFile::encodeName(classee.keptOriginal);
-                const bool coupeeRetiree = agrandie && fin.erreur.isEmpty() && !garde.isEmpty()
-                    && capture::holds(garde, agrandie->coupee) && camera_files::remove(garde);
-                if (prise && !classee.keptOriginal.isEmpty() && !coupeeRetiree)
-                    prise->originauxGardes_ << QDir::toNativeSeparators(classee.keptOriginal);
+            if (!fin.originalGarde.isEmpty())
+                prise->originauxGardes_ << fin.originalGarde;
+            if (fin.erreur.isEmpty() && c.camera != prise->photoTest_) {
+                prise->prises_.classee(fichier, c.camera, eleve, destinations.unfiled);
+                if (fin.agrandie || fin.tenue)
+                    prise->prises_.enAttente(c.fichier);
             }
-            if (prise && classee.error.isEmpty() && fin.erreur.isEmpty()) {
-                prise->ordre_.classee(prisLe, eleve.nom + u' ' + eleve.prenom);
-                if (agrandie)
-                    prise->agrandie_.reset();
-            }
-            std::optional<Agrandie> encore;
-            if (fin.agrandie)
-                encore = Agrandie{c.fichier, eleve.cle, c.camera, destinations.unfiled};
-            if (prise)
-                prise->photoClassee(slot, eleve, destinations, fin.erreur, encore);
-            else if (!fin.erreur.isEmpty())
-                dialogs::message(fin.erreur, dialogs::Icon::Critical);
+            if (fin.erreur.isEmpty() && envoi && !envoi->enAttente
+                && !prise->dire(QStringLiteral("La photo « %1 » reprend, plus complète, celle déjà classée pour %2 %3 : "
+                                               "elle la remplace.")
+                                    .arg(fichier.file.name(), eleve.nom, eleve.prenom),
+                                dialogs::Icon::Information))
+                return;
+            prise->photoClassee(slot, eleve, destinations, fin.erreur, fin.agrandie ? fichier.file.name() : QString());
         });
 }
 
-void PriseDeVue::setAside(const camera_files::Entry& fichier, const QString& nonClassees, const QString& refus,
-                              dialogs::Icon icone)
+bool PriseDeVue::setAside(const camera_files::Entry& fichier, const QString& nonClassees, const QString& refus,
+                          dialogs::Icon icone)
 {
     Q_EMIT avancement(0, false);
     QString echec;
@@ -413,19 +470,32 @@ void PriseDeVue::setAside(const camera_files::Entry& fichier, const QString& non
     QPointer<PriseDeVue> prise(this);
     if (ou.isEmpty()) {
         Q_EMIT arretSurFichier();
-        report::failure(set_aside::arret(refus, fichier, nonClassees, etat::DossierHot), echec);
+        report::failure(set_aside::arret(refus.isEmpty() ? QStringLiteral("La photo « %1 » n'a pas été classée.")
+                                                                .arg(fichier.name())
+                                                          : refus,
+                                         fichier, nonClassees, etat::DossierHot),
+                        echec);
     } else {
         set_aside::oublier(fichier);
         // The capture goes on: the student who got nothing is still marked for the next picture.
-        dialogs::message(refus + QStringLiteral(" Elle a été mise de côté dans « %1 ».").arg(QDir::toNativeSeparators(ou))
-                             + suite(),
-                         icone);
+        if (!refus.isEmpty())
+            dialogs::message(refus + QStringLiteral(" Elle a été mise de côté dans « %1 ».").arg(QDir::toNativeSeparators(ou))
+                                 + suite(),
+                             icone);
     }
     if (!prise)
-        return;
+        return false;
     tickEnCours_ = false;
-    if (!ou.isEmpty())
+    if (ou.isEmpty())
+        return false;
+    if (!refus.isEmpty())
         enchainer();
+    return true;
+}
+
+QString PriseDeVue::nonClassees()
+{
+    return capture::unfiledFolder(dossiers_etab::de(etat::NomEtabEnCours));
 }
 
 QString PriseDeVue::suite() const
@@ -443,21 +513,17 @@ void PriseDeVue::signalerSousDossiers(const QStringList& dossiers)
         if (sousDossiersSignales_.contains(dossier))
             continue;
         sousDossiersSignales_ << dossier;
-        tickEnCours_ = true;
-        QPointer<PriseDeVue> prise(this);
-        dialogs::message(QStringLiteral("Le dossier %1 contient des photos qui ne seront pas classées : seules les photos "
-                                        "posées directement dans le dossier de réception %2 sont prises, pas celles de "
-                                        "ses sous-dossiers. Déplacez-les dans le dossier de réception pour les classer.")
-                             .arg(QDir::toNativeSeparators(dossier), QDir::toNativeSeparators(etat::DossierHot)),
-                         dialogs::Icon::Information);
-        if (!prise)
+        if (!dire(QStringLiteral("Le dossier %1 contient des photos qui ne seront pas classées : seules les photos "
+                                 "posées directement dans le dossier de réception %2 sont prises, pas celles de "
+                                 "ses sous-dossiers. Déplacez-les dans le dossier de réception pour les classer.")
+                      .arg(QDir::toNativeSeparators(dossier), QDir::toNativeSeparators(etat::DossierHot)),
+                  dialogs::Icon::Information))
             return;
-        tickEnCours_ = false;
     }
 }
 
 void PriseDeVue::photoClassee(int slot, const roster::Eleve& eleve, const capture::Destinations& destinations,
-                              const QString& erreur, const std::optional<Agrandie>& agrandie)
+                              const QString& erreur, const QString& agrandie)
 {
     tickEnCours_ = false;
     Q_EMIT avancement(0, false);
@@ -471,23 +537,13 @@ void PriseDeVue::photoClassee(int slot, const roster::Eleve& eleve, const captur
     const bool memeCase = planche_->montre(slot, eleve.cle);
     if (memeCase)
         planche_->afficherPhoto(slot, destinations.picture);
-    if (agrandie) {
+    if (!agrandie.isEmpty()) {
         // Its writer was still at it: the same student gets the whole picture, the mark stays.
-        const bool dejaDite = agrandie_ && agrandie_->fichier == agrandie->fichier;
-        agrandie_ = agrandie;
-        if (!dejaDite) {
-            tickEnCours_ = true;
-            QPointer<PriseDeVue> prise(this);
-            dialogs::message(QStringLiteral("La photo « %1 » était encore en cours d'écriture quand elle a été classée "
-                                            "pour %2 %3 : elle sera classée de nouveau pour %2 %3, entière, dès "
-                                            "qu'elle sera complète.")
-                                 .arg(QFile::decodeName(agrandie->fichier.mid(agrandie->fichier.lastIndexOf('/') + 1)),
-                                      eleve.nom, eleve.prenom),
-                             dialogs::Icon::Information);
-            if (!prise)
-                return;
-            tickEnCours_ = false;
-        }
+        if (!dire(QStringLiteral("La photo « %1 » était encore en cours d'écriture quand elle a été classée pour %2 %3 : "
+                                 "elle sera classée de nouveau pour %2 %3, entière, dès qu'elle sera complète.")
+                      .arg(agrandie, eleve.nom, eleve.prenom),
+                  dialogs::Icon::Information))
+            return;
         enchainer();
         return;
     }
@@ -507,51 +563,17 @@ void PriseDeVue::MNU_Test_Prise_vue_Click()
 {
     if (planche_->marque() < 0 || etat::DossierHot.isEmpty() || !peutDemarrer())
         return;
-    const QString source = paths::join(paths::programDir(), {QStringLiteral("test.jpg")});
-    if (!FichierExiste(source)) {
-        dialogs::message(QStringLiteral("La photo de test %1 est introuvable.").arg(QDir::toNativeSeparators(source)),
-                         dialogs::Icon::Critical);
+    // The test shot lands once the capture has started: it is never asked about as a file left
+    // waiting, nor taken for a shot sent again.
+    if (!enCours())
+        marquerDepart();
+    photoTest_ = digest::fingerprintOf(QFile::encodeName(outils_hot::photoTest()));
+    if (const QString echec = outils_hot::copierPhotoTest(); !echec.isEmpty()) {
+        dialogs::message(echec, dialogs::Icon::Critical);
         return;
     }
-    // The capture ignores the hidden name the copy is written under, so it
-    // never sees half a file.
-    const QString cible = paths::join(etat::DossierHot, {QStringLiteral("test.jpg")});
-    if (!files::copyWhole(source, cible).isEmpty()) {
-        dialogs::message(QStringLiteral("La photo de test n'a pas pu être copiée dans %1.").arg(QDir::toNativeSeparators(cible)),
-                         dialogs::Icon::Critical);
-        return;
-    }
-    demarrer();
-}
-
-void PriseDeVue::MNU_Purge_Hot_Click()
-{
-    if (dialogs::message(QStringLiteral("ATTENTION, toutes les photos en attente dans le hotfolder seront supprimées "
-                                        "définitivement..."),
-                         dialogs::Icon::None, dialogs::Buttons::OkCancel, QStringLiteral("Purge du Hotfolder"))
-        != dialogs::Answer::Ok)
-        return;
-    retirer([](const camera_files::Entry&) { return true; });
-}
-
-void PriseDeVue::MNU_Net_hot_Click()
-{
-    retirer([](const camera_files::Entry& fichier) { return fichier.name().endsWith(u".tmp", Qt::CaseInsensitive); });
-}
-
-void PriseDeVue::retirer(const std::function<bool(const camera_files::Entry&)>& aRetirer)
-{
-    if (etat::DossierHot.isEmpty())
-        return;
-    QStringList restes;
-    for (const camera_files::Entry& fichier : camera_files::list(etat::DossierHot)) {
-        if (aRetirer(fichier) && !camera_files::remove(fichier.rawPath))
-            restes << fichier.name();
-    }
-    if (!restes.isEmpty())
-        dialogs::message(QStringLiteral("Ces fichiers n'ont pas pu être supprimés du dossier %1 :\n%2")
-                             .arg(QDir::toNativeSeparators(etat::DossierHot), restes.join(u'\n')),
-                         dialogs::Icon::Exclamation);
+    TimerHot_->start();
+    Q_EMIT demarree();
 }
 
 void PriseDeVue::sensChoisi()

@@ -5,11 +5,13 @@
 #include "photographer/shoot/camera_files.h"
 #include "photographer/shoot/capture.h"
 #include "photographer/shoot/journal_classement.h"
-#include "photographer/shoot/ordre_prise.h"
+#include "photographer/shoot/prises_classees.h"
+#include "photographer/shoot/questions_prise.h"
 #include "photographer/shoot/watched_folder.h"
 #include "photographer/data/roster.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -21,7 +23,7 @@ class QTimer;
 
 // The capture of the shooting screen: every second, and at once after each filing, it files the
 // next complete picture of the watched folder for the student marked on the board, one picture at
-// a time, and it owns the tools that act on that folder. What the screen shows of it is left to
+// a time. What the screen shows of it is left to
 // the screen, through the signals.
 class PriseDeVue : public QObject {
     Q_OBJECT
@@ -29,10 +31,14 @@ public:
     PriseDeVue(PlancheEleves* planche, QObject* parent);
     ~PriseDeVue() override;
 
+    // The watched folder is watched from now on, through stops, starts and class changes, so that a
+    // shot dropped once a student is marked is known whole and closed at the first tick that finds it.
+    void veiller();
     // Answers whether the capture started; when it cannot (a folder or a database that takes no
-    // change), the photographer is told why.
+    // change), the photographer is told why. Camera files already waiting in the watched folder are
+    // named to the photographer before any is filed.
     bool demarrer();
-    // The watched folder is read afresh at the next start.
+    // The capture stops; the watch goes on.
     void arreter();
     // The timer stops; what the watched folder showed is kept.
     void suspendre();
@@ -49,8 +55,6 @@ public:
     // A tick, its question, its filing or a settling is under way.
     bool tourEnCours() const { return tickEnCours_; }
     void MNU_Test_Prise_vue_Click();
-    void MNU_Purge_Hot_Click();
-    void MNU_Net_hot_Click();
     // A hand position was chosen: a click on a student starts the capture.
     void sensChoisi();
     // The capture may start: a hand position was chosen, or the manual import is on.
@@ -83,56 +87,68 @@ private:
     // What a look-up of the watched folder found, off the window's thread.
     struct Regard {
         std::optional<capture::WatchedFolder::Candidate> candidat;
-        std::optional<capture::WatchedFolder::Waiting> attente; // when no candidate
-        QStringList sousDossiers;                               // when no candidate
+        std::optional<capture::WatchedFolder::Waiting> attente;   // when no candidate
+        std::optional<capture::WatchedFolder::Question> question; // when no candidate
+        std::vector<capture::WatchedFolder::Candidate> file;       // every camera file, in the order they go
+        QStringList sousDossiers;                                 // when no candidate
+        bool surveilleDeNouveau = false;
     };
-    // A camera file that grew after its filing: its writer was still at it. Filed again, whole,
-    // for the same student.
-    struct Agrandie {
-        QByteArray fichier;
-        QString cdeEleve;
-        capture::Fingerprint coupee; // the bytes filed before it grew
-        QString nonClassees;         // where it goes when its student left the board meanwhile
-    };
-    // Why the capture cannot start; "" when it can.
-    static QString refusDemarrage();
     // Says why the capture cannot start, and stops the screen's shoot; true when it can.
     bool peutDemarrer();
+    // The files that landed so far are those asked about when the capture starts.
+    void marquerDepart();
     // cdeEleve: the student marked at slot when the tick began, who gets what it found.
     void regardFait(const Regard& regard, int session, int slot, const QString& cdeEleve);
+    // The questions a look-up may bring before any filing; true when the tick goes on to file.
+    bool questionsFaites(const Regard& regard, int slot);
     // The camera file that holds the queue, as the screen says it.
     void direAttente(const std::optional<capture::WatchedFolder::Waiting>& enAttente);
-    // The slot of the student who gets fichier, from the one marked at slot: -1 when nobody may.
-    int destinataire(const capture::WatchedFolder::Candidate& fichier, int slot);
+    // Asks question about fichiers; « Oui » lets them go in that order, « Non » sets them aside.
+    // Answers whether the tick goes on.
+    bool demander(const QString& question, const std::vector<capture::WatchedFolder::Candidate>& fichiers);
+    // The camera file found: the student it goes to, then its reading.
+    void prendre(const capture::WatchedFolder::Candidate& fichier, int slot);
+    // The camera file read: a shot sent again is checked against the one filed, then filed.
+    void fichierLu(int slot, const roster::Eleve& eleve, const capture::WatchedFolder::Candidate& fichier,
+                   const capture::Destinations& destinations, int degres, const capture::Prepared& lu,
+                   const std::optional<PrisesClassees::Prise>& envoi);
+    // A shot filed already, sent again unchanged: it leaves the folder, said with the others.
+    void dejaClassee(const capture::WatchedFolder::Candidate& fichier, const PrisesClassees::Prise& prise,
+                     const capture::Prepared& lu);
     // The next tick runs at once, as files may be waiting.
     void enchainer();
-    // Removes the files of the watched folder that aRetirer picks; says which ones stayed.
-    void retirer(const std::function<bool(const camera_files::Entry&)>& aRetirer);
-    // The camera file was read whole: the replacement questions, then the filing, recorded first.
+    // The camera file was read whole: the replacement question, then the filing, recorded first.
+    // envoi: the shot filed that this one completes.
     void classer(int slot, const roster::Eleve& eleve, const capture::WatchedFolder::Candidate& fichier,
-                 const capture::Destinations& destinations, int degres, const capture::Prepared& lu);
-    // Whether the photographer lets fichier go to eleve when pictures taken after it were filed.
-    bool ordreAccepte(const capture::WatchedFolder::Candidate& fichier, const roster::Eleve& eleve);
+                 const capture::Destinations& destinations, int degres, const capture::Prepared& lu,
+                 const std::optional<PrisesClassees::Prise>& envoi);
     // A camera file that will not be filed (refused for good, or a retake declined) leaves the
     // watched folder for nonClassees, so that it never holds up the next ones nor reaches another
-    // student; refus says why it is not filed.
-    void setAside(const camera_files::Entry& fichier, const QString& nonClassees, const QString& refus,
-                      dialogs::Icon icone);
+    // student; refus says why it is not filed, said unless empty. Answers whether it left.
+    bool setAside(const camera_files::Entry& fichier, const QString& nonClassees, const QString& refus,
+                  dialogs::Icon icone);
+    // Where the current establishment's camera files go when they are not filed.
+    static QString nonClassees();
     // Who gets the next picture, as the messages end: "" when the capture is off or nobody is marked.
     QString suite() const;
     // Says once which folders inside the watched folder hold pictures that will not be filed.
     void signalerSousDossiers(const QStringList& dossiers);
-    // agrandie: the camera file grew after its filing, and is to be filed again for the same student.
+    // agrandie: the name of the camera file that grew after its filing, to be filed again for the
+    // same student; "" when it did not.
     void photoClassee(int slot, const roster::Eleve& eleve, const capture::Destinations& destinations,
-                      const QString& erreur, const std::optional<Agrandie>& agrandie = {});
+                      const QString& erreur, const QString& agrandie = {});
+    // Shows a box with the tick held, so that none starts meanwhile; false when this went away meanwhile.
+    bool dire(const QString& texte, dialogs::Icon icone);
 
     PlancheEleves* planche_;
     QTimer* TimerHot_;
-    // Shared with the look-up under way, which a stop leaves to a folder of its own.
+    // Shared with the look-up under way, which outlives a closed screen.
     std::shared_ptr<capture::WatchedFolder> watched_;
     AttentePrise attente_;
-    OrdrePrise ordre_;
-    std::optional<Agrandie> agrandie_;
+    PrisesClassees prises_;
+    AccordsPrise accords_;
+    QSet<QByteArray> pasEnvoyes_;  // files whose head only looked like a filed shot's
+    digest::Fingerprint photoTest_; // the test shot, filed as often as it is asked for
     bool tickEnCours_ = false; // a tick, its question, its filing or a settling is under way
     int session_ = 0;          // counts the stops: a tick's answer from before one is dropped
     QStringList sousDossiersSignales_;

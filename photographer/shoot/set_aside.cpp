@@ -76,31 +76,59 @@ void oublier(const camera_files::Entry& fichier)
     std::erase_if(declinees(), [&](const Declinee& d) { return d.fichier == fichier; });
 }
 
+namespace {
+
+// Why the obstacle stops the work (" : le dossier … est en lecture seule"), and what clears it.
+struct Dire {
+    QString cause, remede;
+};
+
+Dire dire(const Obstacle& o)
+{
+    switch (o.genre) {
+    case Obstacle::Genre::LectureSeule:
+        return {QStringLiteral(" : le dossier « %1 » est en lecture seule").arg(shown(o.dossier)),
+                QStringLiteral("Rendez ce dossier accessible en écriture")};
+    case Obstacle::Genre::DisquePlein:
+        return {QStringLiteral(" : le disque qui porte « %1 » est plein").arg(shown(o.dossier)),
+                QStringLiteral("Libérez de la place sur ce disque")};
+    case Obstacle::Genre::Inconnu:
+        break;
+    }
+    return {{}, QStringLiteral("Vérifiez ce dossier")};
+}
+
+} // namespace
+
 QString arret(const QString& refus, const camera_files::Entry& fichier, const QString& dossier,
               const QString& dossierHot)
 {
-    const Obstacle o = obstacle(dossier, fichier.size);
-    QString cause, remede;
-    switch (o.genre) {
-    case Obstacle::Genre::LectureSeule:
-        cause = QStringLiteral(" : le dossier « %1 » est en lecture seule").arg(shown(o.dossier));
-        remede = QStringLiteral("Rendez ce dossier accessible en écriture");
-        break;
-    case Obstacle::Genre::DisquePlein:
-        cause = QStringLiteral(" : le disque qui porte « %1 » est plein").arg(shown(o.dossier));
-        remede = QStringLiteral("Libérez de la place sur ce disque");
-        break;
-    case Obstacle::Genre::Inconnu:
-        remede = QStringLiteral("Vérifiez ce dossier");
-        break;
-    }
+    const Dire d = dire(obstacle(dossier, fichier.size));
     return refus + u'\n'
-           + QStringLiteral("Elle n'a pas pu être mise de côté dans « %1 »%2.\n").arg(shown(dossier), cause)
+           + QStringLiteral("Elle n'a pas pu être mise de côté dans « %1 »%2.\n").arg(shown(dossier), d.cause)
            + QStringLiteral("La prise de vues est arrêtée : tant que cette photo reste dans le dossier de réception, "
                             "les suivantes attendent.\n")
            + QStringLiteral("%1, ou retirez la photo « %2 » du dossier de réception « %3 », puis cliquez sur l'élève à "
                             "photographier pour reprendre la prise de vues.")
-                 .arg(remede, fichier.name(), shown(dossierHot));
+                 .arg(d.remede, fichier.name(), shown(dossierHot));
+}
+
+QString arretClassement(const QString& erreur, const camera_files::Entry& fichier, const QStringList& dossiers)
+{
+    Obstacle trouve;
+    for (const QString& dossier : dossiers) {
+        if (const Obstacle o = obstacle(dossier, fichier.size); o.genre != Obstacle::Genre::Inconnu) {
+            trouve = o;
+            break;
+        }
+    }
+    const Dire d = trouve.genre == Obstacle::Genre::Inconnu
+        ? Dire{{}, QStringLiteral("Vérifiez les dossiers de l'établissement")} : dire(trouve);
+    return erreur + u'\n'
+           + QStringLiteral("La prise de vues est arrêtée%1 ; la photo « %2 » reste dans le dossier de réception, et les "
+                            "suivantes attendent.\n")
+                 .arg(d.cause, fichier.name())
+           + QStringLiteral("%1, puis cliquez sur l'élève à photographier pour reprendre la prise de vues.").arg(d.remede);
 }
 
 } // namespace set_aside

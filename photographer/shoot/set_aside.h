@@ -19,6 +19,12 @@ namespace set_aside {
 QString arret(const QString& refus, const camera_files::Entry& fichier, const QString& dossier,
               const QString& dossierHot);
 
+// What the photographer reads when the filing of `fichier` could not write into the establishment's
+// folders (dossiers: where its files go): erreur, then that the shoot stopped with the photo left in
+// the watched folder, and what clears the way (a read-only folder, a full disk, as the file system
+// shows them now).
+QString arretClassement(const QString& erreur, const camera_files::Entry& fichier, const QStringList& dossiers);
+
 // A camera file whose filing the photographer declined, remembered for the program's run until it
 // is set aside: whoever is marked when it comes up again, it is never filed.
 struct Declinee {

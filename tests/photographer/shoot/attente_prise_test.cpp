@@ -1,6 +1,5 @@
 #include "photographer/data/etat.h"
 #include "photographer/shoot/attente_prise.h"
-#include "photographer/shoot/ordre_prise.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +11,9 @@ using capture::WatchedFolder;
 
 constexpr qint64 kSeconde = WatchedFolder::kSecond;
 
-WatchedFolder::Waiting enAttente(WatchedFolder::Wait pourquoi, const QByteArray& nom = "IMG_0007.JPG")
+WatchedFolder::Waiting enAttente(WatchedFolder::Wait pourquoi, const QByteArray& nom = "IMG_0007.JPG", int derriere = 0)
 {
-    return {{"/photos/" + nom, 10, 0}, pourquoi, 100 * kSeconde};
+    return {{"/photos/" + nom, 10, 0}, pourquoi, 100 * kSeconde, derriere};
 }
 
 struct LigneCas {
@@ -22,20 +21,33 @@ struct LigneCas {
     const char* raison;
 };
 
-TEST(AttentePrise, LaLigneNommeLeFichierEtCeQuiLeRetientPasseUnDelai)
+TEST(AttentePrise, LaLigneNommeLeFichierCeQuiLeRetientCeQuiAttendDerriereEtQuoiFaire)
 {
-    const std::vector<LigneCas> cas{
-        {WatchedFolder::Wait::Written, "est encore écrite par un autre programme"},
-        {WatchedFolder::Wait::NotWhole, "n'est pas encore complète"},
-        {WatchedFolder::Wait::Unreadable, "ne peut pas être lue (droits du fichier)"},
+    const struct {
+        WatchedFolder::Wait pourquoi;
+        int derriere;
+        const char* raison;
+        const char* attend;
+        const char* faire;
+    } cas[] = {
+        {WatchedFolder::Wait::Written, 0, "est encore écrite par un autre programme", "l'attend.",
+         "retirez-la du dossier de réception"},
+        {WatchedFolder::Wait::NotWhole, 1, "n'est pas encore complète", "une autre photo attend derrière elle",
+         "retirez-la du dossier de réception"},
+        {WatchedFolder::Wait::Unreadable, 3, "ne peut pas être lue (droits du fichier)",
+         "3 autres photos attendent derrière elle", "Rendez-la lisible"},
+        {WatchedFolder::Wait::Copying, 19, "vient d'une copie qui garde les dates de l'appareil, et la copie n'est pas finie",
+         "19 autres photos attendent derrière elle", "retirez-la du dossier de réception"},
     };
-    for (const LigneCas& c : cas) {
+    for (const auto& c : cas) {
         AttentePrise attente;
-        const WatchedFolder::Waiting fichier = enAttente(c.pourquoi);
+        const WatchedFolder::Waiting fichier = enAttente(c.pourquoi, "IMG_0007.JPG", c.derriere);
         EXPECT_EQ(attente.apres(fichier, fichier.since + WatchedFolder::kSayWaitingAfter - 1).ligne, QString()) << c.raison;
         const AttentePrise::Dire dire = attente.apres(fichier, fichier.since + WatchedFolder::kSayWaitingAfter);
         EXPECT_TRUE(dire.ligne.startsWith(QStringLiteral("La photo « IMG_0007.JPG » ") + QString::fromUtf8(c.raison)))
             << dire.ligne.toStdString();
+        EXPECT_TRUE(dire.ligne.contains(QString::fromUtf8(c.attend))) << dire.ligne.toStdString();
+        EXPECT_TRUE(dire.ligne.contains(QString::fromUtf8(c.faire))) << dire.ligne.toStdString();
         EXPECT_EQ(dire.boite, QString());
     }
     EXPECT_EQ(AttentePrise().apres(std::nullopt, 1000 * kSeconde).ligne, QString());
@@ -62,23 +74,6 @@ TEST(AttentePrise, UnFichierTenuOuvertTroisMinutesEstDitUneFoisEnBoite)
     attente.oublier();
     EXPECT_FALSE(attente.apres(ouvert, troisMinutes).boite.isEmpty());
     etat::DossierHot = dossierHot;
-}
-
-TEST(OrdrePrise, SeulsLesElevesPhotographiesApresSontNommes)
-{
-    OrdrePrise ordre;
-    ordre.classee(exif::CaptureTime{1000, 0}, QStringLiteral("Alpha Anne"));
-    ordre.classee(std::nullopt, QStringLiteral("Sans Date"));
-    ordre.classee(exif::CaptureTime{1010, 500}, QStringLiteral("Bravo Bob"));
-    ordre.classee(exif::CaptureTime{1020, 0}, QStringLiteral("Charlie Chloé"));
-
-    EXPECT_EQ(ordre.prisesApres(exif::CaptureTime{1030, 0}), QStringList());
-    EXPECT_EQ(ordre.prisesApres(exif::CaptureTime{1010, 499}),
-              (QStringList{QStringLiteral("Bravo Bob"), QStringLiteral("Charlie Chloé")}));
-    EXPECT_EQ(ordre.prisesApres(exif::CaptureTime{1010, 500}), QStringList{QStringLiteral("Charlie Chloé")});
-    EXPECT_EQ(ordre.prisesApres(std::nullopt), QStringList()) << "no capture time, no order to keep";
-    ordre.oublier();
-    EXPECT_EQ(ordre.prisesApres(exif::CaptureTime{0, 0}), QStringList());
 }
 
 } // namespace

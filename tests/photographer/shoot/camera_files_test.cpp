@@ -118,6 +118,25 @@ TEST(RetraitFichierAppareil, SeulLeFichierQuiTientLesOctetsClassesEstRetire)
     }
 }
 
+TEST(RetraitFichierAppareil, UnFichierQuUnEcrivainTientEncoreOuvertResteAuDossier)
+{
+    // Its bytes so far are those filed, but its writer may yet add to them.
+    for (const bool versionLue : {true, false}) {
+        SCOPED_TRACE(versionLue ? "version read" : "no version");
+        const CameraLue lue(versionLue);
+        const int ecrivain = ::open(raw(lue.camera).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        ASSERT_GE(ecrivain, 0);
+        EXPECT_EQ(camera_files::removeIfHolds(raw(lue.camera), capture::fingerprint(lue.octets), lue.version),
+                  Removal::Held);
+        EXPECT_EQ(lu(lue.camera), kPremiere);
+        EXPECT_EQ(contenu(lue.dossier.path()).size(), 1) << "nothing left under its private name";
+        ::close(ecrivain);
+        EXPECT_EQ(camera_files::removeIfHolds(raw(lue.camera), capture::fingerprint(lue.octets), lue.version),
+                  Removal::Removed)
+            << "once its writer let it go";
+    }
+}
+
 // Another program (a tethering tool that writes each shot aside, then renames it over the camera
 // name) renames new shots over the name at the moments a removal leaves open: just before the
 // camera file goes to its private name, and just after. The second is where a removal that checks
@@ -437,8 +456,8 @@ TEST_F(RetraitApresClassement, UneNouvellePhotoSousLeMemeNomEstClasseePourLEleve
                                               d(second, QStringLiteral("Bravo"), QStringLiteral("Benoît"))};
     Sandbox::writeFile(siennes[0].picture, jpeg({300, 200}));
     const QByteArray photos[2] = {jpeg({600, 400}), jpeg({660, 440})};
-    const QString camera = Sandbox::writeFile(hot(QStringLiteral("IMG_0001.JPG")), photos[0]);
     ::ChoixClasse& form = marquerEleve(QStringLiteral("6A"));
+    const QString camera = Sandbox::writeFile(hot(QStringLiteral("IMG_0001.JPG")), photos[0]);
 
     dialogues_.message(QStringLiteral("Souhaitez vous remplacer l'image existante ?"), Answer::Yes);
     dialogues_.message(QStringLiteral("Fin"));

@@ -74,6 +74,60 @@ TEST(OrdreDeLAppareil, LHeureDePriseDeVuePuisLaDatePuisLeCompteurPuisLeNom)
     }
 }
 
+TEST(OrdreDeLAppareil, UnLotVaDansLOrdreDuCompteurDeChaqueBoitierEtDitQuandCetOrdreEstDouteux)
+{
+    using camera_order::Doubt;
+    using camera_order::Shot;
+    const auto prise = [](qint64 secondes) { return std::optional<exif::CaptureTime>(at(kShot + secondes * kSecond)); };
+    const QByteArray canon = "Canon\x1f" "EOS\x1f" "1";
+    const QByteArray autre = "Canon\x1f" "EOS\x1f" "2";
+    const struct {
+        const char* what;
+        std::vector<Shot> shots;
+        QStringList order;
+        Doubt doubt;
+    } cases[] = {
+        {"one body: its counter, going round", {{prise(3), at(kShot), "IMG_0001.JPG", canon},
+                                                {prise(1), at(kShot), "IMG_9999.JPG", canon},
+                                                {prise(2), at(kShot), "IMG_0000.JPG", canon}},
+         {"IMG_9999.JPG", "IMG_0000.JPG", "IMG_0001.JPG"}, Doubt::None},
+        {"a clock set back an hour after the second shot: still the counter, in doubt",
+         {{prise(0), at(kShot), "IMG_0001.JPG", canon}, {prise(60), at(kShot), "IMG_0002.JPG", canon},
+          {prise(120 - 3600), at(kShot), "IMG_0003.JPG", canon}, {prise(180 - 3600), at(kShot), "IMG_0004.JPG", canon}},
+         {"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG", "IMG_0004.JPG"}, Doubt::ClockChanged},
+        {"two bodies three minutes apart: each its counter, merged by the clocks, in doubt",
+         {{prise(0), at(kShot), "IMG_0001.JPG", canon}, {prise(-179), at(kShot), "IMG_0501.JPG", autre},
+          {prise(10), at(kShot), "IMG_0002.JPG", canon}, {prise(-169), at(kShot), "IMG_0502.JPG", autre}},
+         {"IMG_0501.JPG", "IMG_0502.JPG", "IMG_0001.JPG", "IMG_0002.JPG"}, Doubt::TwoBodies},
+        {"without EXIF, the counter's prefix tells the bodies", {{std::nullopt, at(kShot), "IMG_0002.JPG"},
+                                                                {std::nullopt, at(kShot), "DSC_0001.JPG"}},
+         {"DSC_0001.JPG", "IMG_0002.JPG"}, Doubt::TwoBodies},
+        {"no counter: the dates, then the names", {{std::nullopt, at(kShot + 2 * kSecond), "A.JPG"},
+                                                   {std::nullopt, at(kShot), "C.JPG"},
+                                                   {std::nullopt, at(kShot), "B.JPG"}},
+         {"B.JPG", "C.JPG", "A.JPG"}, Doubt::None},
+        {"capture times past 2262 sort as they say", {{exif::CaptureTime{253402300799, 0}, at(kShot), "A.JPG"},
+                                                      {exif::CaptureTime{10413792000, 0}, at(kShot), "B.JPG"}},
+         {"B.JPG", "A.JPG"}, Doubt::None},
+    };
+    for (const auto& c : cases) {
+        std::vector<Shot> ordered;
+        QStringList names;
+        for (const size_t index : camera_order::batchOrder(c.shots)) {
+            ordered.push_back(c.shots[index]);
+            names << QString::fromLatin1(c.shots[index].name);
+        }
+        EXPECT_EQ(names, c.order) << c.what;
+        EXPECT_EQ(camera_order::doubt(ordered, {}), c.doubt) << c.what;
+    }
+    // Shots of a body taken before one of it already filed: the students in between may have
+    // the wrong pictures.
+    const std::vector<Shot> card{{prise(0), at(kShot), "IMG_0001.JPG", canon}, {prise(5), at(kShot), "IMG_0002.JPG", canon}};
+    EXPECT_EQ(camera_order::doubt(card, {{canon, *prise(3)}}), Doubt::TakenBefore);
+    EXPECT_EQ(camera_order::doubt(card, {{canon, *prise(0)}}), Doubt::None);
+    EXPECT_EQ(camera_order::doubt(card, {{autre, *prise(60)}}), Doubt::None) << "another body's clock says nothing";
+}
+
 QByteArray plainJpeg()
 {
     QImage image(64, 48, QImage::Format_RGB32);

@@ -659,6 +659,10 @@ TEST_F(ChoixClasse, UnFichierDAppareilNommeDansUnAutreEncodageEstClasseSousLeNom
 {
     const QString cle = eleve(QStringLiteral("6A"), QStringLiteral("Bernard"), QStringLiteral("Léa"));
     const QByteArray brut = QFile::encodeName(etat::DossierHot) + "\xC9l\xE8ve.jpg"; // Latin-1, not UTF-8
+    ::ChoixClasse& form = ouvrirClasse(QStringLiteral("6A"));
+    dialogues_.message(QStringLiteral("Fin"));
+    QTest::mouseClick(controle(form, QStringLiteral("OptionMain_0")), Qt::LeftButton);
+    cliquer(form, 0);
     {
         const QByteArray octets = jpeg();
         const int fd = ::open(brut.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
@@ -666,10 +670,6 @@ TEST_F(ChoixClasse, UnFichierDAppareilNommeDansUnAutreEncodageEstClasseSousLeNom
         ASSERT_EQ(::write(fd, octets.constData(), size_t(octets.size())), ssize_t(octets.size()));
         ::close(fd);
     }
-    ::ChoixClasse& form = ouvrirClasse(QStringLiteral("6A"));
-    dialogues_.message(QStringLiteral("Fin"));
-    QTest::mouseClick(controle(form, QStringLiteral("OptionMain_0")), Qt::LeftButton);
-    cliquer(form, 0);
 
     ASSERT_TRUE(QTest::qWaitFor([&] {
         prise(form).TimerHot_Timer();

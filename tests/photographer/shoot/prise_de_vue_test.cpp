@@ -4,6 +4,7 @@
 #include "tests/support/read_only_folder.h"
 
 #include <QDir>
+#include <QTimeZone>
 #include <QScrollArea>
 
 namespace {
@@ -54,17 +55,40 @@ TEST_F(PriseDeVueSuivie, SurUneBaseEnLectureSeuleLaPriseNeCommencePasEtRienNEstP
         form.unload();
         base::fermer();
     }
-    // Writable again, after a restart: the file waits for the student the photographer marks.
+    // Writable again, after a restart: the file is named before it goes to the student marked.
     const QString bravo = eleve(QStringLiteral("6A"), QStringLiteral("Bravo"), QStringLiteral("Bob"));
     eleve(QStringLiteral("6A"), QStringLiteral("Charlie"), QStringLiteral("Chloé"));
+    dialogues_.message(QStringLiteral("Le dossier de réception contenait déjà une photo avant le début de la prise de "
+                                      "vues :\nIMG_0001.JPG (prise le 09/03/2026 à 14:30:05) → Bravo Bob"),
+                       Answer::Yes);
     ::ChoixClasse& form = marquerEleve(QStringLiteral("6A"), 1);
     EXPECT_TRUE(form.findChild<QTimer*>(QStringLiteral("TimerHot"))->isActive());
     ASSERT_TRUE(classer(form, camera));
+    EXPECT_TRUE(dialogues_.allAnswered());
     EXPECT_EQ(colonne(bravo, QStringLiteral("NomPhoto")), QStringLiteral("IMG_0001.JPG"));
     EXPECT_EQ(colonne(alpha, QStringLiteral("NomPhoto")), QString());
 }
 
-TEST_F(PriseDeVueSuivie, UnePhotoPriseAvantUneAutreDejaClasseeEstDemandee)
+TEST_F(PriseDeVueSuivie, DesPhotosLaisseesAvantLeDebutSontMisesDeCoteSiLePhotographeLeDit)
+{
+    const QString alpha = eleve(QStringLiteral("6A"), QStringLiteral("Alpha"), QStringLiteral("Anne"));
+    // A card copied in beforehand, and a shot left by an earlier session.
+    for (int i = 1; i <= 2; ++i)
+        Sandbox::writeFile(hot(QStringLiteral("IMG_000%1.JPG").arg(i)), prise(i));
+    dialogues_.message(QStringLiteral("Le dossier de réception contenait déjà 2 photos"), Answer::No)
+        .message(QStringLiteral("Ces photos n'ont pas été classées ; elles ont été mises de côté dans « %1 » :\n"
+                                "IMG_0001.JPG\nIMG_0002.JPG La prochaine photo ira à Alpha Anne.")
+                     .arg(QDir::toNativeSeparators(nonClassees())));
+    ::ChoixClasse& form = marquerEleve(QStringLiteral("6A"));
+    unTour(form);
+    EXPECT_TRUE(dialogues_.allAnswered());
+    EXPECT_TRUE(fichiersHot().isEmpty());
+    EXPECT_EQ(lire(paths::join(nonClassees(), {QStringLiteral("IMG_0002.JPG")})), prise(2));
+    EXPECT_EQ(colonne(alpha, QStringLiteral("NomPhoto")), QString());
+    EXPECT_TRUE(enRouge(form, 0));
+}
+
+TEST_F(PriseDeVueSuivie, UneCopiePriseAvantUnePhotoDejaClasseeEstDemandeeMaisPasUnePhotoQuiArrive)
 {
     const QString alpha = eleve(QStringLiteral("6A"), QStringLiteral("Alpha"), QStringLiteral("Anne"));
     const QString bravo = eleve(QStringLiteral("6A"), QStringLiteral("Bravo"), QStringLiteral("Bob"));
@@ -74,28 +98,32 @@ TEST_F(PriseDeVueSuivie, UnePhotoPriseAvantUneAutreDejaClasseeEstDemandee)
     ASSERT_TRUE(classer(form, hot(QStringLiteral("IMG_0002.JPG"))));
     EXPECT_EQ(colonne(alpha, QStringLiteral("NomPhoto")), QStringLiteral("IMG_0002.JPG"));
 
-    // Declined: set aside, said where, and the student marked waits for the next one.
-    const QString avant = hot(QStringLiteral("IMG_0001.JPG"));
-    Sandbox::writeFile(avant, prise(10));
-    dialogues_.message(QStringLiteral("La photo « IMG_0001.JPG » a été prise avant des photos déjà classées, celles "
-                                      "de : Alpha Anne."),
+    // Copied from the card with its date kept: asked, declined, set aside and said.
+    const QString avant = Sandbox::writeFile(hot(QStringLiteral("IMG_0001.JPG")), prise(10));
+    QFile copie(avant);
+    ASSERT_TRUE(copie.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(copie.setFileTime(QDateTime(QDate(2026, 3, 9), QTime(14, 30, 10), QTimeZone::utc()),
+                                  QFileDevice::FileModificationTime));
+    copie.close();
+    dialogues_.message(QStringLiteral("Ces photos copiées ensemble ont été prises avant des photos déjà classées"),
                        Answer::No)
-        .message(QStringLiteral("La photo « IMG_0001.JPG » n'a pas été classée. Elle a été mise de côté dans « %1")
+        .message(QStringLiteral("Ces photos n'ont pas été classées ; elles ont été mises de côté dans « %1 » :\n"
+                                "IMG_0001.JPG La prochaine photo ira à Bravo Bob.")
                      .arg(QDir::toNativeSeparators(nonClassees())));
     ASSERT_TRUE(classer(form, avant));
     EXPECT_TRUE(dialogues_.allAnswered());
-    EXPECT_TRUE(dialogues_.prompts()[0].text.contains(QStringLiteral("pour Bravo Bob ?")));
+    EXPECT_TRUE(dialogues_.prompts()[0].text.contains(QStringLiteral("IMG_0001.JPG (prise le 09/03/2026 à 14:30:10) → "
+                                                                     "Bravo Bob")));
     EXPECT_EQ(dialogues_.prompts()[0].buttons, dialogs::Buttons::YesNo);
     EXPECT_EQ(lire(paths::join(nonClassees(), {QStringLiteral("IMG_0001.JPG")})), prise(10));
     EXPECT_EQ(colonne(bravo, QStringLiteral("NomPhoto")), QString());
     EXPECT_TRUE(enRouge(form, 1));
 
-    // Accepted: filed for the student marked, as any other.
+    // A shot that lands as it is taken goes in the order it landed, whatever its clock says.
     const QString aussi = hot(QStringLiteral("IMG_0003.JPG"));
     Sandbox::writeFile(aussi, prise(15));
-    dialogues_.message(QStringLiteral("La photo « IMG_0003.JPG » a été prise avant"), Answer::Yes);
     ASSERT_TRUE(classer(form, aussi));
-    EXPECT_TRUE(dialogues_.allAnswered());
+    EXPECT_EQ(dialogues_.prompts().size(), 2u) << "nothing asked";
     EXPECT_EQ(colonne(bravo, QStringLiteral("NomPhoto")), QStringLiteral("IMG_0003.JPG"));
     EXPECT_TRUE(enRouge(form, 2));
 }
@@ -175,6 +203,99 @@ TEST_F(PriseDeVueSuivie, UnFichierQuiGranditApresSonClassementEstClasseDeNouveau
         << "the cut one is no original";
     EXPECT_EQ(colonne(bravo, QStringLiteral("NomPhoto")), QString()) << "never for the next student";
     EXPECT_TRUE(enRouge(form, 1));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PriseDeVueSuivie, LaPremierePhotoApresLeClicEstClasseeAuPremierTop)
+{
+    const QString alpha = eleve(QStringLiteral("6A"), QStringLiteral("Alpha"), QStringLiteral("Anne"));
+    eleve(QStringLiteral("6A"), QStringLiteral("Bravo"), QStringLiteral("Bob"));
+    // The folder is watched from the opening of the screen: the shot dropped right after the click
+    // is known closed by its writer, and needs no settling.
+    ::ChoixClasse& form = marquerEleve(QStringLiteral("6A"));
+    const QString camera = Sandbox::writeFile(hot(QStringLiteral("IMG_0001.JPG")), prise(1));
+    unTour(form);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(camera); }, 10000));
+    EXPECT_EQ(colonne(alpha, QStringLiteral("NomPhoto")), QStringLiteral("IMG_0001.JPG"));
+}
+
+TEST_F(PriseDeVueSuivie, UnePhotoEnvoyeeDeNouveauVaAuMemeEleveJamaisAuSuivant)
+{
+    const QString alpha = eleve(QStringLiteral("6A"), QStringLiteral("Alpha"), QStringLiteral("Anne"));
+    const QString bravo = eleve(QStringLiteral("6A"), QStringLiteral("Bravo"), QStringLiteral("Bob"));
+    eleve(QStringLiteral("6A"), QStringLiteral("Charlie"), QStringLiteral("Chloé"));
+    ::ChoixClasse& form = marquerEleve(QStringLiteral("6A"));
+    const dossiers_etab::Dossiers etab = dossiers_etab::de(etat::NomEtabEnCours);
+    const QString archiveAlpha =
+        capture::destinations(etab, QStringLiteral("6A"), QStringLiteral("Alpha"), QStringLiteral("Anne"), alpha).archive;
+    // An upload cut past its main image is filed, then resumed from the start under the same name.
+    const QByteArray principale = prise(5), entiere = prise(5) + jpeg({160, 120});
+    const QString camera = Sandbox::writeFile(hot(QStringLiteral("IMG_0001.JPG")), principale);
+    ASSERT_TRUE(classer(form, camera));
+    EXPECT_TRUE(enRouge(form, 1));
+    Sandbox::writeFile(camera, entiere);
+    dialogues_.message(QStringLiteral("La photo « IMG_0001.JPG » reprend, plus complète, celle déjà classée pour Alpha "
+                                      "Anne : elle la remplace."));
+    ASSERT_TRUE(classer(form, camera));
+    EXPECT_TRUE(dialogues_.allAnswered()) << "said once, and no replacement question";
+    EXPECT_EQ(lire(archiveAlpha), entiere);
+    EXPECT_EQ(colonne(bravo, QStringLiteral("NomPhoto")), QString());
+    EXPECT_TRUE(enRouge(form, 1)) << "the student marked waits for his own";
+
+    // Copied in again as it was: not filed again, set aside, said once the queue has moved on.
+    Sandbox::writeFile(camera, entiere);
+    dialogues_.message(QStringLiteral("Ces photos avaient déjà été classées dans cette prise de vues : elles n'ont pas été "
+                                      "classées de nouveau, et ont été mises de côté dans « %1 ».\n« IMG_0001.JPG », déjà "
+                                      "classée pour Alpha Anne")
+                           .arg(QDir::toNativeSeparators(nonClassees())));
+    ASSERT_TRUE(classer(form, camera));
+    unTour(form);
+    EXPECT_TRUE(dialogues_.allAnswered());
+    EXPECT_EQ(lire(paths::join(nonClassees(), {QStringLiteral("IMG_0001.JPG")})), entiere);
+    EXPECT_EQ(colonne(bravo, QStringLiteral("NomPhoto")), QString());
+
+    // The next shot is Bravo's.
+    const QString suivante = Sandbox::writeFile(hot(QStringLiteral("IMG_0002.JPG")), prise(9));
+    ASSERT_TRUE(classer(form, suivante));
+    EXPECT_EQ(colonne(bravo, QStringLiteral("NomPhoto")), QStringLiteral("IMG_0002.JPG"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PriseDeVueSuivie, UnClassementQuiNePeutEcrireArreteLaPriseDeVueEtDitQuoiFaire)
+{
+    const QString alpha = eleve(QStringLiteral("6A"), QStringLiteral("Alpha"), QStringLiteral("Anne"));
+    ::ChoixClasse& form = marquerEleve(QStringLiteral("6A"));
+    ASSERT_TRUE(paths::ensureFolder(dossierEtab()));
+    std::optional<ReadOnlyFolder> lectureSeule(std::in_place, dossierEtab());
+    if (!lectureSeule->active())
+        GTEST_SKIP() << "the folder could not be made read-only";
+    const QString camera = Sandbox::writeFile(hot(QStringLiteral("IMG_0001.JPG")), prise(1));
+    dialogues_.message(QStringLiteral("La prise de vues est arrêtée : le dossier « %1 » est en lecture seule ; la photo "
+                                      "« IMG_0001.JPG » reste dans le dossier de réception, et les suivantes attendent.\n"
+                                      "Rendez ce dossier accessible en écriture, puis cliquez sur l'élève à photographier "
+                                      "pour reprendre la prise de vues.")
+                           .arg(QDir::toNativeSeparators(dossierEtab())));
+    ASSERT_TRUE(classer(form, camera));
+    EXPECT_TRUE(dialogues_.allAnswered());
+    EXPECT_EQ(dialogues_.lastPrompt().icon, dialogs::Icon::Critical);
+    EXPECT_FALSE(form.findChild<QTimer*>(QStringLiteral("TimerHot"))->isActive());
+    EXPECT_EQ(lire(camera), prise(1)) << "the shot stays where it was";
+    EXPECT_EQ(colonne(alpha, QStringLiteral("NomPhoto")), QString());
+
+    // Writable again: a click on the student files it, named first as it waited.
+    lectureSeule.reset();
+    dialogues_.message(QStringLiteral("Le dossier de réception contenait déjà une photo"), Answer::Yes)
+        .message(QStringLiteral("Fin"));
+    cliquer(form, 0);
+    ASSERT_TRUE(classer(form, camera));
+    EXPECT_TRUE(dialogues_.allAnswered());
+    EXPECT_EQ(colonne(alpha, QStringLiteral("NomPhoto")), QStringLiteral("IMG_0001.JPG"));
 }
 
 } // namespace

@@ -51,8 +51,8 @@ protected:
         const QString camera = hot(QStringLiteral("IMG_0001.JPG"));
         // Larger than a block of the disk: a full one cannot take it.
         const QByteArray pasUnePhoto = QByteArray(64 * 1024, 'x') + "\xff\xd9";
-        Sandbox::writeFile(camera, pasUnePhoto);
         ::ChoixClasse& form = marquerEleve(QStringLiteral("6A"));
+        Sandbox::writeFile(camera, pasUnePhoto);
         auto* timer = form.findChild<QTimer*>(QStringLiteral("TimerHot"));
 
         dialogues_.message(QStringLiteral("La photo « %1 » est incomplète ou n'est pas une image JPEG lisible : elle n'a pas "
@@ -72,8 +72,12 @@ protected:
 
         lever();
         const QString misDeCote = paths::join(nonClassees(), {QStringLiteral("IMG_0001.JPG")});
-        dialogues_.message(QStringLiteral("Elle a été mise de côté dans « %1 ». La prochaine photo ira à Alpha Anne.")
-                               .arg(QDir::toNativeSeparators(misDeCote)));
+        // Still in the watched folder when the shoot starts again: named first.
+        dialogues_.message(QStringLiteral("Le dossier de réception contenait déjà une photo avant le début de la prise de "
+                                          "vues :\nIMG_0001.JPG (sans heure de prise de vues) → Alpha Anne"),
+                           Answer::Yes)
+            .message(QStringLiteral("Elle a été mise de côté dans « %1 ». La prochaine photo ira à Alpha Anne.")
+                         .arg(QDir::toNativeSeparators(misDeCote)));
         cliquer(form, 0);
         ASSERT_TRUE(classer(form, camera));
         EXPECT_TRUE(dialogues_.allAnswered());
@@ -239,6 +243,11 @@ TEST_F(Reprise, UnArretBrutalAChaqueEtapeDUnClassementNeDecaleAucunEleve)
         EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(cameras[0]) || c.arret == Arret::AvantLInscription; }, 10000));
         QTest::mouseClick(controle(form, QStringLiteral("OptionMain_0")), Qt::LeftButton);
         const int premier = c.arret == Arret::AvantLInscription ? 0 : 1;
+        // A file nothing recorded waits in the folder: named before it goes to the student marked.
+        if (premier == 0)
+            dialogues_.message(QStringLiteral("Le dossier de réception contenait déjà une photo avant le début de la "
+                                              "prise de vues :\nIMG_0001.JPG (sans heure de prise de vues) → Alpha Anne"),
+                               Answer::Yes);
         cliquer(form, premier);
         if (premier == 0) {
             ASSERT_TRUE(classer(form, cameras[0]));
@@ -336,8 +345,8 @@ TEST_F(Reprise, UnFichierRefuseEstMisDeCoteEtLaPriseDeVueContinue)
     const QString nonClassees = paths::onDrive({QStringLiteral("labohd"), etat::NomEtabEnCours, QStringLiteral("non classées")});
     // A file of that name was set aside before: it is never overwritten.
     Sandbox::writeFile(paths::join(nonClassees, {QStringLiteral("IMG_0001.JPG")}), "plus ancien");
-    Sandbox::writeFile(hot(QStringLiteral("IMG_0001.JPG")), QByteArray());
     ::ChoixClasse& form = marquerEleve(QStringLiteral("6A"));
+    Sandbox::writeFile(hot(QStringLiteral("IMG_0001.JPG")), QByteArray());
 
     dialogues_.message(QStringLiteral("est vide : elle n'a pas été classée. Elle a été mise de côté dans « %1 ». La prochaine "
                                       "photo ira à Alpha Anne.")
@@ -422,9 +431,14 @@ TEST_F(Reprise, UneClasseChangeePendantLeDecodageLaisseLaPhotoAuProchainEleveMar
     menu(form, QStringLiteral("MNU_Changer"))->trigger();
     ouvrirClasse(QStringLiteral("6B"));
     QTest::mouseClick(controle(form, QStringLiteral("OptionMain_0")), Qt::LeftButton);
+    // Still in the watched folder when the capture starts in the other class: named first.
+    dialogues_.message(QStringLiteral("Le dossier de réception contenait déjà une photo avant le début de la prise de "
+                                      "vues :\nIMG_0001.JPG (sans heure de prise de vues) → Bravo Benoît"),
+                       Answer::Yes);
     cliquer(form, 0);
 
     ASSERT_TRUE(classer(form, hot(QStringLiteral("IMG_0001.JPG"))));
+    EXPECT_TRUE(dialogues_.allAnswered());
     EXPECT_TRUE(form.findChild<QTimer*>(QStringLiteral("TimerHot"))->isActive()) << "the capture goes on";
     EXPECT_TRUE(enRouge(form, 1));
     EXPECT_EQ(colonne(premier, QStringLiteral("NomPhoto")), QString());
@@ -461,14 +475,13 @@ TEST_F(Reprise, DeuxPhotosArriveesEnsembleVontDansLOrdreDeLaPriseDeVue)
         QDateTime date;
     } photos[] = {{QStringLiteral("IMG_0001.JPG"), jpeg({660, 440}), prise.addSecs(1)},
                   {QStringLiteral("IMG_9999.JPG"), jpeg({600, 400}), prise}};
+    ::ChoixClasse& form = marquerEleve(QStringLiteral("6A"));
     for (const auto& photo : photos) {
         Sandbox::writeFile(hot(photo.nom), photo.octets);
         QFile fichier(hot(photo.nom));
         ASSERT_TRUE(fichier.open(QIODevice::ReadWrite));
         ASSERT_TRUE(fichier.setFileTime(photo.date, QFileDevice::FileModificationTime));
     }
-
-    ::ChoixClasse& form = marquerEleve(QStringLiteral("6A"));
     ASSERT_TRUE(classer(form, hot(QStringLiteral("IMG_9999.JPG"))));
     EXPECT_TRUE(QFile::exists(hot(QStringLiteral("IMG_0001.JPG"))));
     dialogues_.message(QStringLiteral("Fin"));

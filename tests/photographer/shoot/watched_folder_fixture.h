@@ -91,7 +91,7 @@ protected:
     // One call of the shoot's one-second timer.
     std::optional<capture::WatchedFolder::Candidate> next()
     {
-        auto candidate = folder_.nextCandidate(dir_.path());
+        auto candidate = folder_.nextCandidate(dir_.path(), shoot_);
         wallclock::moveOn(capture::WatchedFolder::kSecond);
         return candidate;
     }
@@ -140,6 +140,31 @@ protected:
         return taken;
     }
 
+    // Ticks until the folder asks the photographer about a batch: its files, in the order it would
+    // file them; none when it takes a file first.
+    QStringList asked()
+    {
+        for (int call = 0; call < 30; ++call) {
+            if (next())
+                return {};
+            if (const auto& question = folder_.question()) {
+                QStringList names;
+                for (const capture::WatchedFolder::Candidate& file : question->files)
+                    names << file.file.name();
+                return names;
+            }
+        }
+        return {};
+    }
+
+    // The photographer lets the files of the question go in its order.
+    void approve()
+    {
+        ASSERT_TRUE(folder_.question());
+        for (const capture::WatchedFolder::Candidate& file : folder_.question()->files)
+            shoot_.approved.insert(capture::WatchedFolder::keyOf(file));
+    }
+
     void setModified(const QString& name, const QDateTime& when)
     {
         QFile file(path(name));
@@ -154,12 +179,13 @@ protected:
         "3A", "Dupont", "Marie", "1");
     const wallclock::StandStill still_; // the timer's seconds go by as the test ticks, however long it takes
     capture::WatchedFolder folder_;
+    capture::WatchedFolder::Filed shoot_; // what the shoot filed and the photographer let go
 };
 
-// How many calls, a second apart, go by before the folder answers its one file; -1 for none in 10.
+// How many calls, a second apart, go by before the folder answers its one file; -1 for none in 20.
 inline int callsBeforeAnswer(capture::WatchedFolder& folder, const QString& path)
 {
-    for (int call = 0; call < 10; ++call) {
+    for (int call = 0; call < 20; ++call) {
         const auto candidate = folder.nextCandidate(path);
         wallclock::moveOn(capture::WatchedFolder::kSecond);
         if (candidate)

@@ -45,9 +45,10 @@ TEST_F(ScrutationDossierSurveille, UnFichierIncompletNEstAbandonneQuApresDesMinu
     }
 }
 
-TEST_F(ScrutationDossierSurveille, UnFichierSansPlaceConnueNeRetientLesAutresQueLeTempsDeLeDire)
+TEST_F(ScrutationDossierSurveille, UnFichierArriveLePremierRetientLesSuivantsJusquACeQuIlSoitAbandonne)
 {
-    // Nobody writes them, and none will ever be a picture: no capture time tells their place.
+    // Nobody writes them, and none will ever be a picture: shots landed after them wait behind them,
+    // as a later shot must never reach a student before an earlier one.
     const struct {
         const char* what;
         QByteArray bytes;
@@ -57,23 +58,19 @@ TEST_F(ScrutationDossierSurveille, UnFichierSansPlaceConnueNeRetientLesAutresQue
         append("IMG_0001.JPG", c.bytes);
         append("IMG_0002.JPG", kCamera);
         const qint64 first = wallclock::steady();
-        for (qint64 call = 0; call * capture::WatchedFolder::kSecond <= capture::WatchedFolder::kSayWaitingAfter; ++call) {
-            ASSERT_EQ(tick(), "") << "call " << call;
+        while (wallclock::steady() - first < capture::WatchedFolder::kStillBeforeCutShort) {
+            ASSERT_EQ(tick(), "");
             const auto waiting = folder_.waiting();
             ASSERT_TRUE(waiting);
             EXPECT_EQ(waiting->file.name(), "IMG_0001.JPG");
             EXPECT_EQ(waiting->why, capture::WatchedFolder::Wait::NotWhole);
             EXPECT_EQ(waiting->since, first);
+            EXPECT_EQ(waiting->behind, 1);
         }
-        EXPECT_EQ(tick(), file("IMG_0002.JPG")) << "once said, the later shot goes on";
-        ASSERT_TRUE(QFile::remove(path("IMG_0002.JPG")));
-        // The calls so far: up to the word, then the later shot's.
-        waitFor((capture::WatchedFolder::kStillBeforeCutShort - capture::WatchedFolder::kSayWaitingAfter) /
-                    capture::WatchedFolder::kSecond - 2);
-        ASSERT_TRUE(folder_.waiting());
-        EXPECT_EQ(folder_.waiting()->since, first) << "still the one said";
         EXPECT_EQ(tick(), file("IMG_0001.JPG")) << "given up on, for the filing to refuse it";
         ASSERT_TRUE(QFile::remove(path("IMG_0001.JPG")));
+        EXPECT_EQ(tick(), file("IMG_0002.JPG")) << "then the later shot goes on";
+        ASSERT_TRUE(QFile::remove(path("IMG_0002.JPG")));
     }
 }
 
@@ -168,34 +165,40 @@ TEST_F(ScrutationDossierSurveille, VingtPhotosDUneCarteAvecLeursDatesADeuxSecond
     EXPECT_EQ(takenInOrder().join(' ').toStdString(), shot.join(' ').toStdString());
 }
 
-TEST_F(ScrutationDossierSurveille, LesPhotosDUnMemeInstantSuiventLeurHeureDePriseDeVueMemeAbsurde)
+TEST_F(ScrutationDossierSurveille, UnLotDontLOrdreNEstPasSurAttendLaReponseDuPhotographe)
 {
     const struct {
         const char* what;
-        std::vector<std::pair<QString, QByteArray>> files; // in the order they were shot: name, capture time
+        std::vector<std::pair<QString, QByteArray>> files; // in the order they are asked about: name, capture time
+        capture::WatchedFolder::Question::Why why;
     } cases[] = {
-        // Two cameras shooting in turn, a quarter of a second apart, into a FAT watched folder:
-        // neither the names nor the counters (one goes round) tell the order.
-        {"two cameras in one 2-second slot",
+        // Two cameras shooting in turn, a quarter of a second apart: their clocks need not agree.
+        {"two cameras",
          {{"IMG_9998.JPG", "2026:03:09 14:30:04.0"}, {"DSC_0417.JPG", "2026:03:09 14:30:04.25"},
           {"IMG_9999.JPG", "2026:03:09 14:30:04.50"}, {"DSC_0418.JPG", "2026:03:09 14:30:04.75"},
-          {"IMG_0000.JPG", "2026:03:09 14:30:05.0"}, {"DSC_0419.JPG", "2026:03:09 14:30:05.25"},
-          {"IMG_0001.JPG", "2026:03:09 14:30:05.50"}, {"DSC_0420.JPG", "2026:03:09 14:30:05.75"}}},
-        // Past 2262, nanoseconds since 1970 no longer fit in 64 bits.
-        {"a camera's clock set to absurd years",
-         {{"IMG_0004.JPG", "2026:03:09 14:30:05.25"}, {"IMG_0003.JPG", "2026:03:09 14:30:05.50"},
-          {"IMG_0002.JPG", "2300:01:01 00:00:00.0"}, {"IMG_0001.JPG", "9999:12:31 23:59:59.99"}}},
+          {"IMG_0000.JPG", "2026:03:09 14:30:05.0"}, {"DSC_0419.JPG", "2026:03:09 14:30:05.25"}},
+         capture::WatchedFolder::Question::Why::TwoBodies},
+        // Its counter tells the order the camera shot them in, whatever its clock then said.
+        {"a clock set back an hour after the second shot",
+         {{"IMG_0001.JPG", "2026:03:09 14:30:05.25"}, {"IMG_0002.JPG", "2026:03:09 14:30:09.50"},
+          {"IMG_0003.JPG", "2026:03:09 13:30:12.0"}, {"IMG_0004.JPG", "2026:03:09 13:30:15.0"}},
+         capture::WatchedFolder::Question::Why::ClockChanged},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QStringList shot;
-        for (const auto& [name, when] : c.files) {
-            const QList<QByteArray> parts = when.split('.');
-            append(name, exif_jpeg::withCaptureTime(kCamera, parts[0], parts[1]));
-            setModified(name, kShot);
-            shot << name;
+        QStringList order;
+        for (auto file = c.files.rbegin(); file != c.files.rend(); ++file) {
+            const QList<QByteArray> parts = file->second.split('.');
+            append(file->first, exif_jpeg::withCaptureTime(kCamera, parts[0], parts[1]));
+            setModified(file->first, kShot);
+            order.prepend(file->first);
         }
-        EXPECT_EQ(takenInOrder().join(' ').toStdString(), shot.join(' ').toStdString());
+        EXPECT_EQ(asked(), order);
+        EXPECT_EQ(folder_.question()->why, c.why);
+        waitFor(5); // asked again until answered, none taken meanwhile
+        approve();
+        EXPECT_EQ(takenInOrder(), order);
+        EXPECT_FALSE(folder_.question());
     }
 }
 

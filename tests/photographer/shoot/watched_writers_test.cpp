@@ -70,17 +70,17 @@ TEST_F(EcrivainsDuDossierSurveille, UnFichierDontOnNaPasVuLEcrivainFinirDoitRepo
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         ASSERT_EQ(out.write(bytes), bytes.size());
     };
-    const int settling = int(capture::WatchedFolder::kSettling / capture::WatchedFolder::kSecond);
     const struct {
         const char* what;
         bool watchedFirst;
         bool movedIn;
         int calls;
     } cases[] = {
-        // As a writer on a share, or one that wrote before the shoot began: nothing told its end.
-        {"written before the watch began", false, false, settling},
+        // Nothing told its end, nor whether a copy still brings more: it waits for the copy's quiet.
+        {"written before the watch began", false, false,
+         int(capture::WatchedFolder::kQuietBeforeCopies / capture::WatchedFolder::kSecond)},
         {"written and closed while watched", true, false, 0},
-        // A rename is whole at once.
+        // Its writer's events came under another name, but the kernel tells nobody writes it.
         {"moved in whole from another folder", true, true, 0},
     };
     for (const auto& c : cases) {
@@ -148,9 +148,8 @@ TEST_F(EcrivainsDuDossierSurveille, UnBlocDeZerosAttendQueSonEcrivainLeRemplisse
     EXPECT_EQ(callsBeforeAnswer(folder_, dir_.path()), int(capture::WatchedFolder::kSettling / capture::WatchedFolder::kSecond));
 }
 
-TEST_F(EcrivainsDuDossierSurveille, UnFichierTenuOuvertDepuisAvantLaSurveillanceEstNommeSansRetenirLesAutres)
+TEST_F(EcrivainsDuDossierSurveille, UnFichierTenuOuvertDepuisAvantLaSurveillanceRetientLesSuivantsTantQuIlEstEcrit)
 {
-    // No capture time in it: its place cannot be known while it is written.
     QTemporaryDir folder;
     const QString held = QDir(folder.path()).filePath("IMG_0001.JPG");
     Writer writer(held);
@@ -166,39 +165,37 @@ TEST_F(EcrivainsDuDossierSurveille, UnFichierTenuOuvertDepuisAvantLaSurveillance
         wallclock::moveOn(capture::WatchedFolder::kSecond);
         return watched.nextCandidate(folder.path());
     };
-    while (wallclock::steady() - began < capture::WatchedFolder::kSayWaitingAfter) {
+    // The kernel says a writer holds it: it is named as written, the later shot behind it, and it
+    // is never given up on, however long its writer keeps it open.
+    while (wallclock::steady() - began < capture::WatchedFolder::kStillBeforeCutShort + capture::WatchedFolder::kSecond) {
         ASSERT_FALSE(call());
         ASSERT_TRUE(watched.waiting());
         EXPECT_EQ(watched.waiting()->file.path(), held);
         EXPECT_EQ(watched.waiting()->why, capture::WatchedFolder::Wait::Written);
+        EXPECT_EQ(watched.waiting()->behind, 1);
+        EXPECT_EQ(watched.waiting()->since, began);
     }
-    const auto next = call();
-    ASSERT_TRUE(next) << "said by now, it holds the later shot back no longer";
-    EXPECT_EQ(next->file.path(), later.fileName());
-    ASSERT_TRUE(later.remove());
-
-    // Held open past the time a file nobody writes is given up on: still named, never taken.
-    while (wallclock::steady() - began < capture::WatchedFolder::kStillBeforeCutShort + capture::WatchedFolder::kSecond)
-        ASSERT_FALSE(call());
-    ASSERT_TRUE(watched.waiting());
-    EXPECT_EQ(watched.waiting()->why, capture::WatchedFolder::Wait::Written);
-    EXPECT_EQ(watched.waiting()->since, began);
     writer.close();
     const auto closed = call();
-    ASSERT_TRUE(closed) << "its writer seen closing it, it is taken at once";
+    ASSERT_TRUE(closed) << "its writer done with it, it is taken at once";
     EXPECT_EQ(closed->file.path(), held);
     EXPECT_FALSE(closed->givenUp());
+    ASSERT_TRUE(QFile::remove(held));
+    const auto next = call();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->file.path(), later.fileName());
 }
 
 TEST_F(EcrivainsDuDossierSurveille, UneDateDeFichierApres2262EstRangeeOuElleLeDit)
 {
-    append("IMG_0001.JPG", kCamera);
-    setModified("IMG_0001.JPG", QDateTime(QDate(2300, 1, 1), QTime(0, 0), Qt::UTC));
-    append("IMG_0002.JPG", kCamera);
-    setModified("IMG_0002.JPG", kShot);
-    if (QFileInfo(path("IMG_0001.JPG")).lastModified().date().year() != 2300)
+    // No counter in their names: their dates tell their order.
+    append("A.JPG", kCamera);
+    setModified("A.JPG", QDateTime(QDate(2300, 1, 1), QTime(0, 0), Qt::UTC));
+    append("B.JPG", kCamera);
+    setModified("B.JPG", kShot);
+    if (QFileInfo(path("A.JPG")).lastModified().date().year() != 2300)
         GTEST_SKIP() << "this file system cannot date a file in 2300";
-    EXPECT_EQ(takenInOrder().join(' ').toStdString(), "IMG_0002.JPG IMG_0001.JPG");
+    EXPECT_EQ(takenInOrder().join(' ').toStdString(), "B.JPG A.JPG");
 }
 
 TEST_F(EcrivainsDuDossierSurveille, UnFichierIlLisibleEstNomme)

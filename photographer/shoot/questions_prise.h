@@ -1,0 +1,70 @@
+#pragma once
+
+#include "photographer/data/roster.h"
+#include "photographer/shoot/prises_classees.h"
+#include "photographer/shoot/watched_folder.h"
+
+#include <QSet>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The questions the shoot asks before it files camera files whose order it cannot be sure of, and
+// the words that answer them: each file named with its capture time and the student it would go to.
+namespace questions_prise {
+
+// One camera file of a question: its name and capture time, and to whom it would go.
+struct Ligne {
+    QString fichier;
+    std::optional<exif::CaptureTime> prise;
+    QString eleve;   // "" past the end of the class: it waits for the next one
+    bool dejaClassee = false; // sent again: it goes to the student it went to, eleve
+};
+
+// fichiers in the order they would be filed, from the student marked at slot of eleves on; a shot
+// sent again (prises) goes to its own student and takes nobody else's turn.
+std::vector<Ligne> lignes(const std::vector<capture::WatchedFolder::Candidate>& fichiers,
+                          const std::vector<roster::Eleve>& eleves, int slot, const PrisesClassees& prises);
+
+// Camera files were in the watched folder before the shoot started: filed from the student marked?
+QString auDepart(const std::vector<Ligne>& lignes);
+// A batch whose order is in doubt, for that reason: filed in this order?
+QString lot(capture::WatchedFolder::Question::Why why, const std::vector<Ligne>& lignes);
+// The files set aside after a « Non »; where: the folder.
+QString misesDeCote(const QStringList& fichiers, const QString& ou);
+
+} // namespace questions_prise
+
+// What the capture must ask the photographer before it files, and what they answered.
+class AccordsPrise {
+public:
+    using Candidate = capture::WatchedFolder::Candidate;
+
+    // The capture starts: the camera files that landed up to `depart` are named at the next look-up.
+    void depart(quint64 depart);
+    // What a look-up brings to ask before any filing, and the files it names; nullopt when nothing:
+    // the files that were waiting when the capture started (file: every camera file in the order
+    // they go), else a batch whose order is in doubt.
+    struct Demande {
+        QString texte;
+        std::vector<Candidate> fichiers;
+    };
+    std::optional<Demande> demande(const std::vector<Candidate>& file,
+                                   const std::optional<capture::WatchedFolder::Question>& question,
+                                   const std::vector<roster::Eleve>& eleves, int slot, const PrisesClassees& prises);
+    // The photographer let them go in the order named.
+    void accepter(const std::vector<Candidate>& fichiers);
+    const QSet<QByteArray>& approuves() const { return approuves_; }
+
+    // A shot sent again unchanged was set aside.
+    void dejaClassee(const QString& fichier, const PrisesClassees::Prise& prise);
+    // What to say of the shots sent again set aside in `ou` since it was last said; "" when none.
+    QString direDejaClassees(const QString& ou);
+
+private:
+    QSet<QByteArray> approuves_; // capture::WatchedFolder::keyOf
+    quint64 depart_ = 0;
+    bool demanderDepart_ = false;
+    QStringList dejaClassees_;
+};
