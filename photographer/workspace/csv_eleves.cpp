@@ -107,8 +107,9 @@ Champ champA(const QString& ligne, qsizetype debut, const QString& separateur)
 // as a text (csv::guarded), inside the quotes of a quoted one.
 QString champsGardes(const QString& ligne, const QString& separateur)
 {
-    // The apostrophe would split the field; and the cleaning has then blanked
-    // every sign of a formula, the separator being none of them.
+    // With the apostrophe as separator the mark would split the field; the
+    // cleaning has then blanked every formula sign ("=", "+", "-", "@"), so
+    // that no field can run.
     if (separateur == QStringLiteral("'"))
         return ligne;
     QString resultat;
