@@ -1,18 +1,20 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+
+#include <memory>
 
 // The one digest of a file's bytes, for both programs: what tells one file from another whatever
-// its name and dates (a camera file filed, a picture waiting for its place). Stored in their
-// databases, so a change of algorithm must keep the rows written before readable.
+// its name and dates (a camera file filed, a picture waiting for its place, a file of a school
+// package). SHA-256, taken by libcrypto with the processor's own instructions where it has them:
+// the fastest sound digest at hand, and the one a package's list gives its installer.
+//
+// Both programs store digests in their databases, and rows written before held BLAKE2b-256 ones:
+// a stored fingerprint is compared by the rule of matches(), holds() and begins(), never by ==.
 namespace digest {
 
-// BLAKE2b-256: nobody forges these files, so the fastest sound digest serves (twice as fast as
-// SHA-256 here, and the capture takes one of every shot). Sha256 only reads back what Vizmora
-// stored before both programs shared this digest.
-enum class Algorithm { Blake2b256, Sha256 };
-
-// A file's size and the digest of its bytes, in hexadecimal.
+// A file's size and the digest of its bytes, in lowercase hexadecimal.
 struct Fingerprint {
     qint64 size = -1; // -1: the file could not be read
     QByteArray digest;
@@ -20,17 +22,45 @@ struct Fingerprint {
     bool operator==(const Fingerprint&) const = default;
 };
 
-Fingerprint fingerprint(const QByteArray& bytes, Algorithm algorithm = Algorithm::Blake2b256);
+Fingerprint fingerprint(QByteArrayView bytes);
 
 // The file open as fd from its start, read in chunks: a file of any size takes little memory.
 // At most `limit` bytes are read when limit >= 0 (the start of a file that may have grown).
 // Unknown when a read fails.
-Fingerprint fingerprintOf(int fd, qint64 limit = -1, Algorithm algorithm = Algorithm::Blake2b256);
+Fingerprint fingerprintOf(int fd, qint64 limit = -1);
 
 // The file at rawPath (its name as the file system holds it); unknown when it cannot be read.
-Fingerprint fingerprintOf(const QByteArray& rawPath, Algorithm algorithm = Algorithm::Blake2b256);
+Fingerprint fingerprintOf(const QByteArray& rawPath);
 
-// Whether the file at rawPath holds exactly those bytes; one of another size is not read.
-bool holds(const QByteArray& rawPath, const Fingerprint& expected, Algorithm algorithm = Algorithm::Blake2b256);
+// The fingerprint of bytes as they go by, piece after piece: a copy takes it from the very
+// bytes it writes, without reading them back.
+class Running {
+public:
+    Running();
+    ~Running();
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+    void add(QByteArrayView bytes);
+    // Of every byte added; unknown when the digest could not be taken.
+    Fingerprint result();
+
+private:
+    struct Context;
+    std::unique_ptr<Context> context_;
+    qint64 size_ = 0;
+    bool failed_ = false;
+};
+
+// Whether the bytes are those a stored fingerprint was taken of, whatever digest it holds.
+bool matches(QByteArrayView bytes, const Fingerprint& stored);
+
+// Whether the file open as fd begins with the bytes of a stored fingerprint (its first
+// stored.size bytes; whether it holds more is its size's to say).
+bool begins(int fd, const Fingerprint& stored);
+
+// Whether the file at rawPath holds exactly the bytes of a stored fingerprint; one of another
+// size is not read.
+bool holds(const QByteArray& rawPath, const Fingerprint& stored);
 
 } // namespace digest

@@ -8,10 +8,12 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -91,8 +93,34 @@ bool writeAll(int fd, const char* data, qint64 size)
     return true;
 }
 
-bool copyAll(int from, int to, qint64 size)
+// Copies through this program's memory, each block added to `running` as it
+// is written.
+bool copyThrough(int from, int to, qint64 size, digest::Running* running)
 {
+    static constexpr qint64 kBlock = 1 << 20;
+    QByteArray buffer(static_cast<qsizetype>(std::min(std::max(size, qint64(1)), kBlock)), Qt::Uninitialized);
+    for (qint64 left = size; left > 0;) {
+        const ssize_t got = ::read(from, buffer.data(), static_cast<size_t>(std::min(left, qint64(buffer.size()))));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            if (got == 0)
+                errno = EIO; // the source shrank while it was copied
+            return false;
+        }
+        if (!writeAll(to, buffer.constData(), got))
+            return false;
+        if (running)
+            running->add(QByteArrayView(buffer.constData(), got));
+        left -= got;
+    }
+    return true;
+}
+
+bool copyAll(int from, int to, qint64 size, digest::Running* running)
+{
+    if (running)
+        return copyThrough(from, to, size, running);
     // copy_file_range lets the kernel move the bytes (or share them, on file
     // systems that can); plain reads and writes serve where it cannot.
     qint64 left = size;
@@ -110,22 +138,7 @@ bool copyAll(int from, int to, qint64 size)
             return false;
         break;
     }
-    static constexpr qint64 kBlock = 1 << 20;
-    QByteArray buffer(static_cast<qsizetype>(kBlock), Qt::Uninitialized);
-    while (left > 0) {
-        const ssize_t got = ::read(from, buffer.data(), static_cast<size_t>(std::min(left, kBlock)));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            if (got == 0)
-                errno = EIO; // the source shrank while it was copied
-            return false;
-        }
-        if (!writeAll(to, buffer.constData(), got))
-            return false;
-        left -= got;
-    }
-    return true;
+    return copyThrough(from, to, left, nullptr);
 }
 
 bool syncFolderOf(const QString& path)
@@ -246,6 +259,11 @@ bool PendingFile::finish(qint64 expectedSize)
 {
     if (sync_ == Sync::Now && ::fsync(fd_) != 0)
         return fail(QStringLiteral("fsync"));
+    // Its bytes start for the disk now, while the batch goes on: its one sync
+    // at the end then waits for little. Only a start, whose failure that sync
+    // will report.
+    if (sync_ != Sync::Now)
+        ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
     struct stat written {};
     if (::fstat(fd_, &written) != 0)
         return fail(QStringLiteral("fstat"));
@@ -270,7 +288,7 @@ bool PendingFile::write(const QByteArray& bytes)
     return finish(bytes.size());
 }
 
-bool PendingFile::copyFrom(const QString& source)
+bool PendingFile::copyFrom(const QString& source, digest::Fingerprint* written)
 {
     const int from = ::open(encoded(source).constData(), O_RDONLY | O_CLOEXEC);
     struct stat read {};
@@ -282,8 +300,21 @@ bool PendingFile::copyFrom(const QString& source)
         error_ = QStringLiteral("Le fichier %1 n'a pas pu être lu.").arg(shown(source));
         return false;
     }
-    const bool copied = open() && (copyAll(from, fd_, read.st_size) || fail(QStringLiteral("copy from ") + source))
-        && finish(read.st_size);
+    std::optional<digest::Running> running;
+    if (written)
+        running.emplace();
+    const auto fingerprinted = [&] {
+        if (!written)
+            return true;
+        *written = running->result();
+        if (written->known())
+            return true;
+        errno = EIO;
+        return fail(QStringLiteral("digest"));
+    };
+    const bool copied = open()
+        && (copyAll(from, fd_, read.st_size, running ? &*running : nullptr) || fail(QStringLiteral("copy from ") + source))
+        && fingerprinted() && finish(read.st_size);
     ::close(from);
     return copied;
 }
@@ -318,10 +349,10 @@ QString writeWhole(const QString& target, const QByteArray& bytes, Sync sync)
     return file.write(bytes) && file.commit() ? QString() : file.error();
 }
 
-QString copyWhole(const QString& source, const QString& target, Sync sync)
+QString copyWhole(const QString& source, const QString& target, Sync sync, digest::Fingerprint* written)
 {
     PendingFile file(target, sync);
-    return file.copyFrom(source) && file.commit() ? QString() : file.error();
+    return file.copyFrom(source, written) && file.commit() ? QString() : file.error();
 }
 
 int removeLeftoverTemporaries(const QString& folder)

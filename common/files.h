@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/digest.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -21,6 +23,8 @@ namespace files {
 // caller syncs once and puts in place whole (replaceFolder); nothing reads that
 // folder before, so the file is written straight under its name, and removed
 // when anything fails. This spares a rename per picture in a delivery.
+// A file not synced on its own starts for the disk as soon as it is written,
+// so that the batch's one sync has little left to wait for.
 enum class Sync { Now, Later, InBuiltFolder };
 
 // A file that will replace its target, in a folder that exists. Dropped without a successful commit(),
@@ -36,7 +40,10 @@ public:
 
     // Each false on the first failure; error() then says which file.
     [[nodiscard]] bool write(const QByteArray& bytes);
-    [[nodiscard]] bool copyFrom(const QString& source);
+    // With `written`, the fingerprint of the bytes copied is taken from them
+    // as they are written, not read back; the copy then goes through this
+    // program's memory, where the kernel could otherwise copy the file alone.
+    [[nodiscard]] bool copyFrom(const QString& source, digest::Fingerprint* written = nullptr);
     [[nodiscard]] bool commit();
     // Removes the temporary file now, the target staying as it was: a caller
     // that gives up says so with nothing left behind.
@@ -68,8 +75,10 @@ private:
 // naming the file (the technical detail goes to the standard error output).
 [[nodiscard]] QString writeWhole(const QString& target, const QByteArray& bytes, Sync sync = Sync::Now);
 
-// Copies source as the whole target, the same way.
-[[nodiscard]] QString copyWhole(const QString& source, const QString& target, Sync sync = Sync::Now);
+// Copies source as the whole target, the same way; with `written`, the
+// fingerprint of the bytes written, taken as they are (PendingFile::copyFrom).
+[[nodiscard]] QString copyWhole(const QString& source, const QString& target, Sync sync = Sync::Now,
+                                digest::Fingerprint* written = nullptr);
 
 // Removes from folder (not its subfolders) the temporary files of PendingFile
 // whose writer is gone (a power cut, a crash): those named as it names them and

@@ -178,32 +178,6 @@ QDate parseFrenchDate(const QString& value)
     return QDate::fromString(value.trimmed(), QStringLiteral("dd/MM/yyyy"));
 }
 
-LeadingNumber leadingNumber(const QString& text)
-{
-    QString value;
-    for (const QChar c : text) {
-        if (!c.isSpace())
-            value += c;
-    }
-    LeadingNumber number;
-    qsizetype i = 0;
-    number.negative = value.startsWith(u'-');
-    if (number.negative || value.startsWith(u'+'))
-        ++i;
-    const auto digits = [&value, &i] {
-        QString read;
-        while (i < value.size() && value[i] >= u'0' && value[i] <= u'9')
-            read += value[i++];
-        return read;
-    };
-    number.units = digits();
-    if (i < value.size() && (value[i] == u',' || value[i] == u'.')) {
-        ++i;
-        number.decimals = digits();
-    }
-    return number;
-}
-
 namespace {
 
 // A price split as the rule reads it, or nothing when it breaks the rule's form.

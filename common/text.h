@@ -49,16 +49,6 @@ QString frenchDate(const QDate& date);          // dd/MM/yyyy
 QString frenchTime(const QTime& time);          // HH:mm:ss
 QDate parseFrenchDate(const QString& text);     // invalid QDate when unreadable
 
-// The number a text starts with, blanks ignored: its sign, its whole digits
-// and, after one "," or ".", its decimal digits ("-12,50 €" gives true, "12",
-// "50"). What follows the number is not read.
-struct LeadingNumber {
-    bool negative = false;
-    QString units;
-    QString decimals;
-};
-LeadingNumber leadingNumber(const QString& text);
-
 // The highest price either program takes, in cents: what Vizmora can bill
 // without any sum of its orders coming near the end of a cent count.
 constexpr qint64 kPriceMaxCents = 99'999'999;

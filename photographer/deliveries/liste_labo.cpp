@@ -1,5 +1,6 @@
 #include "photographer/deliveries/liste_labo.h"
 
+#include "common/csv.h"
 #include "common/paths.h"
 
 namespace liste_labo {
@@ -7,14 +8,15 @@ namespace liste_labo {
 namespace {
 
 // A separator or a line break inside a value would shift the lab's fields
-// or add a line: it is written as a blank.
+// or add a line: it is written as a blank. The lab and the photographer open
+// the list in a spreadsheet, which must not run a name as a formula.
 QString champ(QString valeur)
 {
     for (QChar& c : valeur) {
         if (c == u';' || c.category() == QChar::Other_Control)
             c = u' ';
     }
-    return valeur;
+    return csv::guarded(valeur);
 }
 
 } // namespace

@@ -10,6 +10,12 @@
 #include <QFileInfo>
 #include <QWidget>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace livraison {
 
 QString racineAGraver()
@@ -40,16 +46,72 @@ QStringList fichiersVisibles(const QString& dossier)
     return noms;
 }
 
-QString copier(const std::vector<Copie>& copies, const std::function<void(int)>& apres)
+namespace {
+
+// What the copiers of one delivery tell the thread that waits for them.
+struct Suivi {
+    std::mutex garde;
+    std::condition_variable changement;
+    int faites = 0; // files copied
+    int actifs = 0; // copiers still at work
+};
+
+// Tells `apres`, on the calling thread (the only one that may touch a
+// window), the number of files done as it grows, until no copier is left.
+void suivre(Suivi& suivi, const std::function<void(int)>& apres)
 {
-    int faites = 0;
-    for (const Copie& copie : copies) {
-        if (QString erreur = files::copyWhole(copie.source, copie.cible, files::Sync::InBuiltFolder); !erreur.isEmpty())
-            return erreur;
-        if (apres)
-            apres(++faites);
+    for (int dites = 0;;) {
+        std::unique_lock verrou(suivi.garde);
+        suivi.changement.wait(verrou, [&] { return suivi.faites > dites || suivi.actifs == 0; });
+        const int faites = suivi.faites;
+        const bool fini = suivi.actifs == 0;
+        verrou.unlock();
+        if (apres && faites > dites)
+            apres(faites);
+        dites = faites;
+        if (fini)
+            return;
     }
-    return {};
+}
+
+} // namespace
+
+QString copier(const std::vector<Copie>& copies, const std::function<void(int)>& apres,
+               std::vector<digest::Fingerprint>* empreintes)
+{
+    if (empreintes)
+        empreintes->assign(copies.size(), {});
+    std::vector<QString> erreurs(copies.size());
+    std::atomic<std::size_t> suivante{0};
+    std::atomic<bool> echec{false};
+    Suivi suivi;
+    const auto copieur = [&] {
+        for (std::size_t i = suivante++; i < copies.size() && !echec; i = suivante++) {
+            QString erreur = files::copyWhole(copies[i].source, copies[i].cible, files::Sync::InBuiltFolder,
+                                              empreintes ? &(*empreintes)[i] : nullptr);
+            const std::lock_guard verrou(suivi.garde);
+            if (erreur.isEmpty()) {
+                ++suivi.faites;
+            } else {
+                erreurs[i] = std::move(erreur);
+                echec = true;
+            }
+            suivi.changement.notify_one();
+        }
+        const std::lock_guard verrou(suivi.garde);
+        --suivi.actifs;
+        suivi.changement.notify_one();
+    };
+    // Beyond four, the disk's writeback sets the pace, not the processor.
+    suivi.actifs = int(std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 4, copies.size()}));
+    std::vector<std::thread> copieurs;
+    for (int k = 0; k < suivi.actifs; ++k)
+        copieurs.emplace_back(copieur);
+    suivre(suivi, apres);
+    for (std::thread& fil : copieurs)
+        fil.join();
+    const auto premiere = std::find_if(erreurs.cbegin(), erreurs.cend(), [](const QString& e) { return !e.isEmpty(); });
+    return premiere == erreurs.cend() ? QString() : *premiere;
 }
 
 QString creerDossier(const QString& dossier)

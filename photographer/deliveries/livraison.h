@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/digest.h"
 #include "photographer/data/dossiers_etab.h"
 
 #include <QString>
@@ -42,13 +43,18 @@ struct Copie {
     QString cible;
 };
 
-// Copies each file, in order, into a folder being built aside (see
-// construireAPart): each is written straight under its name, its size checked,
-// and removed when its copy fails; none is synced one by one, as the folder is
-// synced once, then put in place whole. `apres` receives the number of files
-// done after each one. "" when all were copied, else a French message naming
-// the file that could not be.
-[[nodiscard]] QString copier(const std::vector<Copie>& copies, const std::function<void(int)>& apres = {});
+// Copies the files into a folder being built aside (see construireAPart):
+// each is written straight under its name, its size checked, and removed when
+// its copy fails; none is synced one by one, as the folder is synced once,
+// then put in place whole. Several are copied at once, so that a delivery
+// goes at the pace of the disk, digests included. `apres` receives, on the
+// calling thread, the number of files done as they end. With `empreintes`,
+// it receives the fingerprint of each file's bytes as they were written, in
+// the order of `copies`. "" when all were copied, else a French message
+// naming the first file, in that order, that could not be; no file is begun
+// once one failed.
+[[nodiscard]] QString copier(const std::vector<Copie>& copies, const std::function<void(int)>& apres = {},
+                             std::vector<digest::Fingerprint>* empreintes = nullptr);
 
 // Creates a folder and its parents; "" or a French message naming it.
 [[nodiscard]] QString creerDossier(const QString& dossier);

@@ -1,6 +1,7 @@
 #include "photographer/deliveries/paquet_ecole.h"
 
 #include "common/database.h"
+#include "common/digest.h"
 #include "common/files.h"
 #include "common/paths.h"
 #include "common/pictures.h"
@@ -11,12 +12,12 @@
 #include "photographer/deliveries/lignes_tables.h"
 #include "photographer/deliveries/liste_labo.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 namespace paquet_ecole {
 
@@ -97,12 +98,30 @@ QString verifierFichiersProgramme()
     return {};
 }
 
+// The fingerprints of the package's files that were taken as they were
+// written, by their path in the package.
+using Empreintes = QHash<QString, digest::Fingerprint>;
+
+// Copies the files, keeping the fingerprint of each one's bytes as they were
+// written under its path in the package.
+QString copierEnNotant(const QString& paquet, const std::vector<livraison::Copie>& copies, Empreintes& empreintes,
+                       const std::function<void(int)>& apres = {})
+{
+    std::vector<digest::Fingerprint> prises;
+    if (QString erreur = livraison::copier(copies, apres, &prises); !erreur.isEmpty())
+        return erreur;
+    const QDir racine(paquet);
+    for (std::size_t i = 0; i < copies.size(); ++i)
+        empreintes.insert(racine.relativeFilePath(copies[i].cible), prises[i]);
+    return {};
+}
+
 // Only the pictures of the students the package carries: a student deleted
 // at the shoot, or one of another establishment filed in the same folder, is
 // not delivered. Each goes under its order code, the name the school looks
 // for first. Answers the number of students without a picture.
-QString copierPhotos(const Contenu& contenu, const QString& images, const livraison::Avancement& avancement,
-                     int& sansPhoto)
+QString copierPhotos(const Contenu& contenu, const QString& paquet, const QString& images,
+                     const livraison::Avancement& avancement, int& sansPhoto, Empreintes& empreintes)
 {
     const QString source = dossiers_etab::de(contenu.nom).donnees;
     std::vector<livraison::Copie> copies;
@@ -115,23 +134,27 @@ QString copierPhotos(const Contenu& contenu, const QString& images, const livrai
             copies.push_back({photo, paths::join(images, {code + QStringLiteral(".jpg")})});
     }
     const int total = int(copies.size());
-    return livraison::copier(copies, [&](int faites) { avancement(5 + 75 * faites / total); });
+    return copierEnNotant(paquet, copies, empreintes, [&](int faites) { avancement(5 + 75 * faites / total); });
 }
 
-QString copierFichiersProgramme(const QString& paquet)
+QString copierFichiersProgramme(const QString& paquet, Empreintes& empreintes)
 {
-    std::vector<livraison::Copie> copies = {
-        {fichierProgramme(kModele), paths::join(paquet, {QString::fromLatin1(kBaseEcole)})},
+    // The school database is copied from its template here, but filled after:
+    // its bytes are those SQLite leaves.
+    const livraison::Copie modele{fichierProgramme(kModele), paths::join(paquet, {QString::fromLatin1(kBaseEcole)})};
+    if (QString erreur = livraison::copier({modele}); !erreur.isEmpty())
+        return erreur;
+    const std::vector<livraison::Copie> scripts = {
         {fichierProgramme(kInstalleur), paths::join(paquet, {QString::fromLatin1(kInstalleur)})},
         {fichierProgramme(kFinalisation), paths::join(paquet, {QString::fromLatin1(kFinalisation)})}};
-    if (QString erreur = livraison::copier(copies); !erreur.isEmpty())
+    if (QString erreur = copierEnNotant(paquet, scripts, empreintes); !erreur.isEmpty())
         return erreur;
     // The school runs the scripts from the disc as they are.
     const auto executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                             | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
-    for (std::size_t i = 1; i < copies.size(); ++i) {
-        if (!QFile::setPermissions(copies[i].cible, executable))
-            return livraison::ecritureImpossible(copies[i].cible);
+    for (const livraison::Copie& script : scripts) {
+        if (!QFile::setPermissions(script.cible, executable))
+            return livraison::ecritureImpossible(script.cible);
     }
     return {};
 }
@@ -140,6 +163,10 @@ QString remplirBaseEcole(const QString& fichier, const Contenu& contenu)
 {
     try {
         db::Database ecole(fichier);
+        // The package is synced whole before it is put in place, and dropped
+        // whole when anything stops it before: a sync of its database alone
+        // would only wait for every picture written before it.
+        ecole.script(QStringLiteral("PRAGMA synchronous=OFF;"));
         db::Database::Transaction transaction(ecole);
         lt::inserer(ecole, QStringLiteral("Eleves"),
                     {QStringLiteral("Classe"), QStringLiteral("Nom"), QStringLiteral("Prenom"),
@@ -158,21 +185,12 @@ QString remplirBaseEcole(const QString& fichier, const Contenu& contenu)
     return {};
 }
 
-// The digest of a file's bytes as the list gives it (lowercase hex), or ""
-// when the file cannot be read through.
-QByteArray empreinte(const QString& fichier)
-{
-    QFile lu(fichier);
-    QCryptographicHash hachage(QCryptographicHash::Sha256);
-    if (!lu.open(QIODevice::ReadOnly) || !hachage.addData(&lu))
-        return {};
-    return hachage.result().toHex();
-}
-
-// The package's files with their sizes and digests, read back as they were
-// written, and their count last: the installer tells a whole package from a
-// cut or changed one before it touches the school's data.
-QString ecrireContenu(const QString& paquet)
+// The package's files with their sizes and digests, and their count last:
+// the installer tells a whole package from a cut or changed one before it
+// touches the school's data. The digest of a file copied is the one taken as
+// its bytes were written; any other file found (the school database, which
+// SQLite writes) is read for its own.
+QString ecrireContenu(const QString& paquet, const Empreintes& empreintes)
 {
     const QDir racine(paquet);
     QStringList chemins;
@@ -183,10 +201,11 @@ QString ecrireContenu(const QString& paquet)
     QByteArray lignes;
     for (const QString& chemin : chemins) {
         const QString fichier = racine.filePath(chemin);
-        const QByteArray somme = empreinte(fichier);
-        if (somme.isEmpty())
+        const digest::Fingerprint empreinte =
+            empreintes.contains(chemin) ? empreintes.value(chemin) : digest::fingerprintOf(QFile::encodeName(fichier));
+        if (!empreinte.known())
             return QStringLiteral("Le fichier « %1 » n'a pas pu être relu.").arg(QDir::toNativeSeparators(fichier));
-        lignes += QByteArray::number(QFileInfo(fichier).size()) + '\t' + somme + '\t' + QFile::encodeName(chemin) + '\n';
+        lignes += QByteArray::number(empreinte.size) + '\t' + empreinte.digest + '\t' + QFile::encodeName(chemin) + '\n';
     }
     lignes += "fichiers\t" + QByteArray::number(chemins.size()) + '\n';
     return files::writeWhole(paths::join(paquet, {QString::fromLatin1(kContenu)}), lignes, files::Sync::InBuiltFolder);
@@ -201,16 +220,17 @@ QString construire(const QString& paquet, const Contenu& contenu, const livraiso
     if (QString erreur = livraison::creerDossier(images); !erreur.isEmpty())
         return erreur;
     avancement(5);
-    if (QString erreur = copierPhotos(contenu, images, avancement, sansPhoto); !erreur.isEmpty())
+    Empreintes empreintes;
+    if (QString erreur = copierPhotos(contenu, paquet, images, avancement, sansPhoto, empreintes); !erreur.isEmpty())
         return erreur;
     avancement(80);
-    if (QString erreur = copierFichiersProgramme(paquet); !erreur.isEmpty())
+    if (QString erreur = copierFichiersProgramme(paquet, empreintes); !erreur.isEmpty())
         return erreur;
     avancement(85);
     if (QString erreur = remplirBaseEcole(paths::join(paquet, {QString::fromLatin1(kBaseEcole)}), contenu);
         !erreur.isEmpty())
         return erreur;
-    return ecrireContenu(paquet);
+    return ecrireContenu(paquet, empreintes);
 }
 
 QString ecrireListeLabo(const Contenu& contenu)

@@ -1,5 +1,6 @@
 #include "photographer/workspace/csv_eleves.h"
 
+#include "common/csv.h"
 #include "common/paths.h"
 #include "photographer/data/noms_photos.h"
 
@@ -63,33 +64,62 @@ bool toutBlanc(const QStringList& valeurs)
     return std::all_of(valeurs.cbegin(), valeurs.cend(), [](const QString& v) { return v.isEmpty(); });
 }
 
-// One field from `debut`, as the CSV convention has it: a field that opens
-// with a quote runs to its closing quote, a doubled quote inside it stands
-// for one quote and a separator inside it belongs to it. `debut` moves past
-// the field's separator; the field is returned without blanks or tabs around it.
-QString lireChamp(const QString& ligne, qsizetype& debut, const QString& separateur)
+// One field of a record, as the CSV convention has it: a field that opens
+// with a quote (blanks before it aside) runs to its closing quote, a doubled
+// quote inside it stands for one quote and a separator inside it belongs to it.
+struct Champ {
+    qsizetype texte = 0;   // where its text starts: past the opening quote of a quoted field
+    QString valeur;        // its text, quotes read, blanks around it kept
+    qsizetype suivant = 0; // where the next field starts; -1 after the last
+};
+
+Champ champA(const QString& ligne, qsizetype debut, const QString& separateur)
 {
     qsizetype i = debut;
     while (i < ligne.size() && estBlanc(ligne.at(i)) && !commencePar(ligne, i, separateur))
         ++i;
-    QString valeur;
+    Champ champ;
     if (i < ligne.size() && ligne.at(i) == u'"') {
-        for (++i; i < ligne.size(); ++i) {
+        champ.texte = ++i;
+        for (; i < ligne.size(); ++i) {
             if (ligne.at(i) != u'"') {
-                valeur += ligne.at(i);
+                champ.valeur += ligne.at(i);
             } else if (i + 1 < ligne.size() && ligne.at(i + 1) == u'"') {
-                valeur += u'"';
+                champ.valeur += u'"';
                 ++i;
             } else {
                 ++i;
                 break;
             }
         }
+    } else {
+        // Unquoted, the field is read whole, blanks included: a mark that keeps
+        // it a text comes before them.
+        i = champ.texte = debut;
     }
     const qsizetype fin = separateur.isEmpty() ? -1 : ligne.indexOf(separateur, i);
-    valeur += ligne.mid(i, fin < 0 ? -1 : fin - i);
-    debut = fin < 0 ? -1 : fin + separateur.size();
-    return sansBlancsAutour(valeur);
+    champ.valeur += ligne.mid(i, fin < 0 ? -1 : fin - i);
+    champ.suivant = fin < 0 ? -1 : fin + separateur.size();
+    return champ;
+}
+
+// The line with each field that a spreadsheet would run as a formula marked
+// as a text (csv::guarded), inside the quotes of a quoted one.
+QString champsGardes(const QString& ligne, const QString& separateur)
+{
+    // With the apostrophe as separator the mark would split the field; the
+    // cleaning has then blanked every formula sign ("=", "+", "-", "@"), so
+    // that no field can run.
+    if (separateur == QStringLiteral("'"))
+        return ligne;
+    QString resultat;
+    for (qsizetype debut = 0; debut >= 0;) {
+        const Champ champ = champA(ligne, debut, separateur);
+        const qsizetype fin = champ.suivant < 0 ? ligne.size() : champ.suivant;
+        resultat += ligne.mid(debut, champ.texte - debut) + csv::guarded(ligne.mid(champ.texte, fin - champ.texte));
+        debut = champ.suivant;
+    }
+    return resultat;
 }
 
 } // namespace
@@ -169,7 +199,7 @@ QString nettoyerLigne(const QString& ligne, const QString& separateur)
             resultat.replace(QChar(r.caractere), QChar(r.par));
     }
     resultat.replace(QString(kColonnesTableur, u';'), QStringLiteral(";"));
-    return resultat;
+    return champsGardes(resultat, separateur);
 }
 
 Lignes nettoyerLignes(const Lignes& source, const QString& separateur)
@@ -210,9 +240,11 @@ Lignes enregistrements(const Lignes& source, bool premiereLigneEnregistrement, c
 QStringList champs(const QString& enregistrement, const QString& separateur)
 {
     QStringList valeurs;
-    qsizetype debut = 0;
-    while (debut >= 0)
-        valeurs << lireChamp(enregistrement, debut, separateur);
+    for (qsizetype debut = 0; debut >= 0;) {
+        const Champ champ = champA(enregistrement, debut, separateur);
+        valeurs << sansBlancsAutour(csv::unguarded(champ.valeur));
+        debut = champ.suivant;
+    }
     return valeurs;
 }
 

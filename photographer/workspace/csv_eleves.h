@@ -40,7 +40,9 @@ QStringList textes(const Lignes& lignes);
 // One line made safe for the import: a leading digit gets "_" in front, the
 // punctuation that upset the old import becomes a blank ("-" becomes "_"),
 // unless it is the separator itself, and each run of 251 ";" left by
-// spreadsheets shrinks to one.
+// spreadsheets shrinks to one. The cleaned copy is a CSV file of its own, which
+// a spreadsheet may open: a field it would run as a formula (one that begins
+// with a tab) gets the apostrophe that keeps it a text, which champs drops.
 QString nettoyerLigne(const QString& ligne, const QString& separateur);
 Lignes nettoyerLignes(const Lignes& lignes, const QString& separateur);
 
@@ -55,7 +57,9 @@ Lignes enregistrements(const Lignes& lignes, bool premiereLigneEnregistrement, c
 
 // The fields of a record as the CSV convention reads them: quotes around a
 // field removed, a doubled quote inside quotes read as one, a separator
-// inside quotes kept in its field; blanks and tabs around each field dropped.
+// inside quotes kept in its field, the apostrophe that keeps a formula sign a
+// text dropped (csv::unguarded; "'t Hooft" keeps its own); blanks and tabs
+// around each field dropped.
 QStringList champs(const QString& enregistrement, const QString& separateur);
 
 // The first records as a grid, header included.

@@ -26,15 +26,12 @@ Empreinte empreinteDe(const QString& chemin)
     return {QString::number(lue.size), QString::fromLatin1(lue.digest)};
 }
 
-// Whether the file at chemin holds the bytes the row recorded. Rows written before both programs
-// shared one digest hold a SHA-256 one: a picture an earlier Vizmora left waiting still takes its
-// place.
+// Whether the file at chemin holds the bytes the row recorded, by the rule of stored digests: a
+// picture an earlier Vizmora left waiting, under the digest of its day, still takes its place.
 bool tient(const QString& chemin, const Empreinte& attendue)
 {
-    const digest::Fingerprint notee{attendue.taille.toLongLong(), attendue.empreinte.toLatin1()};
-    const QByteArray fichier = QFile::encodeName(chemin);
     return !attendue.empreinte.isEmpty()
-        && (digest::holds(fichier, notee) || digest::holds(fichier, notee, digest::Algorithm::Sha256));
+        && digest::holds(QFile::encodeName(chemin), {attendue.taille.toLongLong(), attendue.empreinte.toLatin1()});
 }
 
 } // namespace

@@ -68,30 +68,29 @@ struct Quantite {
 
 Quantite quantiteValide(const QString& texte)
 {
+    if (QString refus = montant::refusQuantite(texte); !refus.isEmpty())
+        return {{}, refus};
     const montant::Somme valeur = montant::quantite(texte);
     if (!valeur || *valeur > montant::kQuantiteMax)
         return {{}, QStringLiteral("La quantité ne peut pas dépasser %1.").arg(montant::chiffres(montant::kQuantiteMax))};
-    if (*valeur <= 0)
-        return {{}, QStringLiteral("La quantité doit être un nombre supérieur à 0.")};
     return {QString::number(*valeur), {}};
 }
 
-// The prices that enter the totals are read by the price rule, which also
-// keeps them within what an order may bill, so that no sum of stored lines
-// can overflow: why a line's price is refused, or "" when every one is a price.
-QString refusPrix(const std::vector<LigneVente>& lignes)
+// The lines are read as the orders list reads them, whose prices also keep
+// within what an order may bill, so that no sum of stored lines can overflow:
+// why a line could not be billed, or "" when every one can.
+QString refusLignes(const std::vector<LigneVente>& lignes)
 {
     for (const LigneVente& ligne : lignes) {
-        for (const QString& prix : {ligne.pochettePrixPub, ligne.pochettePrixPro}) {
-            if (montant::centimes(prix))
-                continue;
-            const QString& article = !ligne.pIncLibArt.isEmpty() ? ligne.pIncLibArt
-                                     : ligne.nomArticles.isEmpty() ? ligne.nomPochette
-                                                                   : ligne.nomArticles;
-            return QStringLiteral("« %1 » ne peut pas être commandé, son prix est refusé : %2\n"
-                                  "La commande n'est pas enregistrée.")
-                .arg(article, text::priceRefusal(prix));
-        }
+        const std::optional<ventes::RefusLigne> refus = ventes::refus(ligne);
+        if (!refus)
+            continue;
+        const QString& article = !ligne.pIncLibArt.isEmpty() ? ligne.pIncLibArt
+                                 : ligne.nomArticles.isEmpty() ? ligne.nomPochette
+                                                               : ligne.nomArticles;
+        return QStringLiteral("« %1 » ne peut pas être commandé, %2 : %3\nLa commande n'est pas enregistrée.")
+            .arg(article, refus->prix ? QStringLiteral("son prix est refusé") : QStringLiteral("sa quantité est refusée"),
+                 refus->raison);
     }
     return {};
 }
@@ -184,7 +183,7 @@ LignesCommande lignesCommande(ModeCommande mode, const ChoixCommande& choix, con
                                   ? premiereCommande(choix, tarifs, incompletes, eleve, jour)
                                   : recommande(choix, tarifs, eleve, jour);
     if (resultat.refus.isEmpty())
-        resultat.refus = refusPrix(resultat.lignes);
+        resultat.refus = refusLignes(resultat.lignes);
     if (!resultat.refus.isEmpty())
         resultat.lignes.clear();
     return resultat;

@@ -92,22 +92,24 @@ QString texteDetail(const LigneVente& ligne)
         return ligne.nomArticles;
     const QString& type = ligne.typeLigne;
     const QString& prix = ligne.pochettePrixPub;
-    // A stored price that breaks the price rule is said, never billed as
-    // the number it starts with.
-    const QString refus = QStringLiteral("prix refusé « ") + prix + QStringLiteral(" »");
-    const bool lu = montant::centimes(prix).has_value();
+    // A stored line that cannot be billed says why in place of its amount,
+    // never billed as the number its price or quantity starts with.
+    const std::optional<ventes::RefusLigne> refus = ventes::refus(ligne);
+    const QString refuse = !refus ? QString()
+                                  : (refus->prix ? QStringLiteral("prix refusé « ") : QStringLiteral("quantité refusée « "))
+                                        + refus->valeur + QStringLiteral(" »");
     if (type == type_ligne::PochetteComplete)
         return QStringLiteral("Commande %1 : %2")
-            .arg(ligne.nomPochette, lu ? text::priceText(prix) + QStringLiteral(" €") : refus);
+            .arg(ligne.nomPochette, refus ? refuse : text::priceText(prix) + QStringLiteral(" €"));
     if (type == type_ligne::AuChoix)
         return QStringLiteral("Je conserve au choix dans la pochette : %1")
-            .arg(lu ? text::priceText(prix) + QStringLiteral(" €") : refus);
+            .arg(refus ? refuse : text::priceText(prix) + QStringLiteral(" €"));
     if (type == type_ligne::RecommandePochette || type == type_ligne::Supplementaires) {
         const montant::Somme somme = montant::fois(montant::centimes(prix), montant::quantite(ligne.quantite));
         // An amount that cannot be computed carries no currency.
         return QStringLiteral("Recommande %1 Quantité : %2 = %3")
             .arg(ligne.nomPochette, ligne.quantite,
-                 !lu ? refus : somme ? montant::simple(somme) + QStringLiteral(" €") : montant::kIncalculable);
+                 refus ? refuse : somme ? montant::simple(somme) + QStringLiteral(" €") : montant::kIncalculable);
     }
     return {};
 }

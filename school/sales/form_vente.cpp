@@ -173,10 +173,10 @@ void FormVente::actualiser()
     LbGainEtab_->setText(montant::total(totaux.gain));
     LbAffVtotal_->setText(montant::total(totaux.total));
     afficherGains(ventes::gainsParClasse(lignes_));
-    const QString refus = ventes::prixRefuses(lignes_);
-    if (!refus.isEmpty() && !prixRefusesSignales_)
+    const QString refus = ventes::lignesRefusees(lignes_);
+    if (!refus.isEmpty() && !lignesRefuseesSignalees_)
         dialogs::message(refus, dialogs::Icon::Exclamation);
-    prixRefusesSignales_ = prixRefusesSignales_ || !refus.isEmpty();
+    lignesRefuseesSignalees_ = lignesRefuseesSignalees_ || !refus.isEmpty();
 }
 
 void FormVente::completerPrixVides()

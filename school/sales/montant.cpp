@@ -2,6 +2,8 @@
 
 #include "common/text.h"
 
+#include <algorithm>
+
 namespace montant {
 
 namespace {
@@ -29,6 +31,21 @@ QString groupes(quint64 entier)
 QString deuxDecimales(quint64 absolu)
 {
     return QStringLiteral("%1").arg(absolu % 100, 2, 10, QLatin1Char('0'));
+}
+
+// The digits of a quantity, its blanks dropped; "" when the text is no
+// quantity: no digits, another character, or no digit other than 0.
+QString chiffresDeQuantite(const QString& texte)
+{
+    QString chiffres;
+    for (const QChar c : texte) {
+        if (c.isSpace())
+            continue;
+        if (c < u'0' || c > u'9')
+            return {};
+        chiffres += c;
+    }
+    return std::any_of(chiffres.cbegin(), chiffres.cend(), [](QChar c) { return c != u'0'; }) ? chiffres : QString();
 }
 
 } // namespace
@@ -64,14 +81,17 @@ Somme centimes(const QString& prix)
 
 Somme quantite(const QString& texte)
 {
-    const text::LeadingNumber nombre = text::leadingNumber(texte);
-    if (nombre.units.isEmpty())
-        return 0;
     bool lu = false;
-    const qint64 valeur = nombre.units.toLongLong(&lu);
-    if (!lu)
-        return std::nullopt;
-    return nombre.negative ? -valeur : valeur;
+    const qint64 valeur = chiffresDeQuantite(texte).toLongLong(&lu);
+    return lu ? Somme(valeur) : std::nullopt;
+}
+
+QString refusQuantite(const QString& texte)
+{
+    if (!chiffresDeQuantite(texte).isEmpty())
+        return {};
+    return QStringLiteral("« %1 » n'est pas une quantité : un nombre entier supérieur à 0, sans signe ni autre texte.")
+        .arg(texte);
 }
 
 QString chiffres(qint64 entier)

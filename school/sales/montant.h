@@ -33,9 +33,15 @@ Somme moins(Somme a, Somme b);
 // no sum it enters is ever shown as a number.
 Somme centimes(const QString& prix);
 
-// The leading whole number of a quantity text, blanks ignored: "" gives 0.
-// Nothing when it is too long to be read.
+// A quantity, typed or stored: a whole number of at least 1, blanks ignored
+// ("9 999" is 9999). Nothing when the text is no quantity ("", "0", "-3",
+// "3,7"), so that no sum it enters is ever shown as a number, as with a price
+// refused; nothing too when it is too long to be read.
 Somme quantite(const QString& texte);
+
+// Why the text is no quantity, in French, starting with the text itself
+// (« -3 » n'est pas une quantité...); "" when it is one, however large.
+QString refusQuantite(const QString& texte);
 
 // What an amount shows in place of its number when a price it enters is
 // refused or a product or a sum overflowed.

@@ -230,17 +230,27 @@ Totaux totaux(const std::vector<LigneVente>& lignes)
     return somme;
 }
 
-QString prixRefuses(const std::vector<LigneVente>& lignes)
+std::optional<RefusLigne> refus(const LigneVente& ligne)
+{
+    for (const QString& prix : {ligne.pochettePrixPub, ligne.pochettePrixPro}) {
+        if (!montant::centimes(prix))
+            return RefusLigne{true, prix, text::priceRefusal(prix)};
+    }
+    if (QString raison = montant::refusQuantite(ligne.quantite); !raison.isEmpty())
+        return RefusLigne{false, ligne.quantite, raison};
+    return std::nullopt;
+}
+
+QString lignesRefusees(const std::vector<LigneVente>& lignes)
 {
     for (const LigneVente& ligne : lignes) {
-        for (const QString& prix : {ligne.pochettePrixPub, ligne.pochettePrixPro}) {
-            if (montant::centimes(prix))
-                continue;
-            return QStringLiteral("La commande de %1 %2 (%3) du %4 porte un prix refusé : %5\n"
-                                  "Les totaux qu'elle touche sont « %6 ».")
-                .arg(ligne.nom, ligne.prenom, ligne.classe, ligne.dateCommande, text::priceRefusal(prix),
-                     montant::kIncalculable);
-        }
+        const std::optional<RefusLigne> refusee = refus(ligne);
+        if (!refusee)
+            continue;
+        return QStringLiteral("La commande de %1 %2 (%3) du %4 porte %5 : %6\nLes totaux qu'elle touche sont « %7 ».")
+            .arg(ligne.nom, ligne.prenom, ligne.classe, ligne.dateCommande,
+                 refusee->prix ? QStringLiteral("un prix refusé") : QStringLiteral("une quantité refusée"),
+                 refusee->raison, montant::kIncalculable);
     }
     return {};
 }

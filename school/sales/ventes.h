@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 // One row of Ventes: an order line, every field as text.
@@ -95,12 +96,23 @@ void inserer(db::Database& base, const std::vector<LigneVente>& lignes);
 
 Etablissement etablissement(db::Database& base);
 
+// What keeps a stored line (an older version's, an edited database's) from
+// being billed: the first of its pack prices that breaks the price rule, else
+// its quantity when it is not a whole number of at least 1. Every sum it
+// enters is then incalculable, and every document that shows it says why.
+struct RefusLigne {
+    bool prix = false; // a price refused; the quantity otherwise
+    QString valeur;    // the text refused, as stored
+    QString raison;    // why, in French, starting with that text
+};
+std::optional<RefusLigne> refus(const LigneVente& ligne);
+
 // Sales total and establishment gain over the pack prices, in cents;
-// nothing for a sum that overflowed.
+// nothing for a sum that overflowed or that a line refused enters.
 Totaux totaux(const std::vector<LigneVente>& lignes);
-// Why the totals cannot be computed from stored prices, in French: the
-// first line whose pack price breaks the price rule; "" when there is none.
-QString prixRefuses(const std::vector<LigneVente>& lignes);
+// Why the totals cannot be computed from the stored lines, in French: the
+// first line that cannot be billed (refus); "" when there is none.
+QString lignesRefusees(const std::vector<LigneVente>& lignes);
 // The gain of each class, classes in French order (case-insensitive).
 std::vector<GainClasse> gainsParClasse(const std::vector<LigneVente>& lignes);
 

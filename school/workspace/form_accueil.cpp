@@ -158,8 +158,10 @@ void FormAccueil::onUnload()
 
 void FormAccueil::MNU_Aide_Click()
 {
-    unload();
+    // Opened while the window is still there: on a machine without a browser the box that gives
+    // the address to open by hand must be read before the program ends with its last window.
     shell::openOrReport(shell::updateAddress(QStringLiteral("/telechargement/majVizmora.exe")));
+    unload();
 }
 
 // ---------------------------------------------------------------------------

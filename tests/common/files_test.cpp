@@ -84,6 +84,33 @@ TEST(Fichiers, EcritureEtCopieRemplacentLaCibleEntiere)
     EXPECT_EQ(readAll(copy), readAll(source));
 }
 
+// The fingerprint a copy hands over is that of the bytes it wrote, block after
+// block, whatever the size: the package's list needs no reading back.
+TEST(Fichiers, UneCopieDonneLEmpreinteDesOctetsQuElleAEcrits)
+{
+    Sandbox sandbox;
+    constexpr qsizetype kBlock = 1 << 20;
+    for (const qsizetype size : {qsizetype(0), qsizetype(1), kBlock - 1, kBlock + 1, 3 * kBlock + 5}) {
+        SCOPED_TRACE(size);
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < size; ++i)
+            bytes[i] = char((i * 31 + i / 4093) & 0xff);
+        const QString source = Sandbox::writeFile(sandbox.path(QStringLiteral("source.jpg")), bytes);
+        for (const files::Sync sync : {files::Sync::Now, files::Sync::InBuiltFolder}) {
+            const QString copy = sandbox.path(QStringLiteral("copie.jpg"));
+            digest::Fingerprint written;
+            ASSERT_EQ(files::copyWhole(source, copy, sync, &written), QString());
+            EXPECT_EQ(readAll(copy), bytes);
+            EXPECT_EQ(written, digest::fingerprint(bytes));
+        }
+    }
+    digest::Fingerprint written;
+    EXPECT_FALSE(files::copyWhole(sandbox.path(QStringLiteral("absente.jpg")), sandbox.path(QStringLiteral("copie.jpg")),
+                                  files::Sync::Now, &written)
+                     .isEmpty());
+    EXPECT_FALSE(written.known());
+}
+
 TEST(Fichiers, UnFichierEnAttenteAbandonneAvantSaValidationLaisseLaCibleEnLEtat)
 {
     Sandbox sandbox;

@@ -72,6 +72,11 @@ TEST(CsvElevesNettoyage, ReglesDuTableau)
         {"502 points-virgules", QString(502, u';'), ";", ";;"},
         {"300 points-virgules", QString(300, u';'), ";", QString(50, u';')},
         {"251 apres un champ", "A" + pointsVirgules251 + "B", ",", "A;B"},
+        // The copy is a CSV file a spreadsheet may open: what it would run as a
+        // formula is marked as a text, inside the quotes of a quoted field.
+        {"tabulation en tete d'un champ", "DUPONT;\tLéa;6A", ";", "DUPONT;'\tLéa;6A"},
+        {"signe separateur entre guillemets", "\"-5\"-\"=x\"-\t@", "-", "\"'-5\"-\" x\"-'\t "},
+        {"apostrophe separateur", "DUPONT'\tLéa", "'", "DUPONT'\tLéa"},
     };
     for (const CasNettoyage& c : cas)
         EXPECT_EQ(nettoyerLigne(c.ligne, c.separateur), c.attendu) << c.nom;
@@ -199,6 +204,10 @@ TEST(CsvElevesChamps, CommeLesEcolesLesExportent)
         {"NOM\tPRENOM\t\tCLASSE", "\t", {"NOM", "PRENOM", "", "CLASSE"}},
         {";;", ";", {"", "", ""}},
         {"\"sans fin;x", ";", {"sans fin;x"}},
+        // The apostrophe a spreadsheet's text mark puts before a formula sign
+        // is no part of the name; one before anything else is.
+        {"'=1+1;'t Hooft;\"'-5\";' @x", ";", {"=1+1", "'t Hooft", "-5", "@x"}},
+        {"'\tLéa\t;''=1", ";", {"Léa", "'=1"}},
     };
     for (const auto& c : cas)
         EXPECT_EQ(champs(c.enregistrement, c.separateur), c.attendu) << c.enregistrement.toStdString();

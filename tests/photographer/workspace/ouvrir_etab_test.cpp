@@ -402,6 +402,10 @@ TEST_F(ImportCsvEleves, UneListeCommeLesEcolesLesExportentSurUnSupportEnLectureS
     const QString copie = paths::join(paths::dataDir(), {QStringLiteral("sud_revu.csv")});
     EXPECT_EQ(etat::FichierChoisi, copie);
     EXPECT_FALSE(QFileInfo::exists(sandbox_.path(QStringLiteral("ecole/sud_revu.csv"))));
+    // The copy keeps a spreadsheet from running the field that begins with a tab; the import reads it as typed.
+    QFile revue(copie);
+    ASSERT_TRUE(revue.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(revue.readAll().contains("\"Martin; Jr\";'\tEva\t;\"5B\"\r\n"));
 
     choisirNomPrenomClasse(form);
     dialogues_.message(QStringLiteral(" Nombre d'élèves : 3"))

@@ -98,6 +98,13 @@ TEST(DocumentsVentes, TexteDeDetailSelonLeType)
          QStringLiteral("Je conserve au choix dans la pochette : prix refusé « -5 »")},
         {kSup, QStringLiteral("Pochette A"), QStringLiteral("abc"), QStringLiteral("2"),
          QStringLiteral("Recommande Pochette A Quantité : 2 = prix refusé « abc »")},
+        // A quantity that is not a whole number of at least 1 likewise.
+        {kPochette, QStringLiteral("Pochette A"), QStringLiteral("15,00"), QStringLiteral("-3"),
+         QStringLiteral("Commande Pochette A : quantité refusée « -3 »")},
+        {kChoix, QStringLiteral("Pochette A"), QStringLiteral("11,50"), {},
+         QStringLiteral("Je conserve au choix dans la pochette : quantité refusée «  »")},
+        {kRec, QStringLiteral("Pochette A"), QStringLiteral("12,50"), QStringLiteral("2,5"),
+         QStringLiteral("Recommande Pochette A Quantité : 2,5 = quantité refusée « 2,5 »")},
         // An empty pack name leaves the article's name alone, whatever the type.
         {kRec, {}, QStringLiteral("12,50"), QStringLiteral("2"), QStringLiteral("Porte-clés")},
         // Types are compared exactly; an unknown one has no text of its own.

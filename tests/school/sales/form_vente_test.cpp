@@ -447,6 +447,41 @@ TEST_F(Ventes, UneLigneAbsurdeNeDonneAucunTotalFaux)
     EXPECT_FALSE(papier.contains(QRegularExpression(QStringLiteral("\\d,\\d")))) << papier.toStdString();
 }
 
+// A stored quantity that no order could hold (the boxes take digits only) is
+// read as a refused price is: the order is named, and every amount it enters
+// says it cannot be computed instead of a negative total.
+TEST_F(Ventes, UneQuantiteRefuseeSeLitCommeUnPrixRefuse)
+{
+    exemple::inserer(base::db(),
+                     {dans(ligne(QStringLiteral("2026-03-09"), QStringLiteral("1"), QStringLiteral("DURAND"),
+                                 QStringLiteral("Max"), kPochette, QStringLiteral("15,00"),
+                                 QStringLiteral("10,00"), QStringLiteral("-3")),
+                           QStringLiteral("3C")),
+                      dans(ligne(QStringLiteral("2026-03-09"), QStringLiteral("2"), QStringLiteral("PETIT"),
+                                 QStringLiteral("Jo"), kPochette, QStringLiteral("15,00"),
+                                 QStringLiteral("10,00"), QStringLiteral("1")),
+                           QStringLiteral("5B"))});
+    dialogues.message(QStringLiteral("La commande de DURAND Max (3C) du 2026-03-09 porte une quantité refusée : "
+                                     "« -3 » n'est pas une quantité"));
+    ouvrir();
+    EXPECT_EQ(texte(QStringLiteral("LbAffVtotal")), QStringLiteral("incalculable"));
+    EXPECT_EQ(texte(QStringLiteral("LbGainEtab")), QStringLiteral("incalculable"));
+    EXPECT_EQ(texte(QStringLiteral("LBNomClasses_0")) + u'|' + texte(QStringLiteral("LBClasses_0")),
+              QStringLiteral("3C|incalculable"));
+    EXPECT_EQ(texte(QStringLiteral("LBNomClasses_1")) + u'|' + texte(QStringLiteral("LBClasses_1")),
+              QStringLiteral("5B|5"));
+
+    controle<QAction>(QStringLiteral("Mnu_Imp_Detail"))->trigger();
+    EXPECT_TRUE(document(impressions_ventes::kDetail)
+                    .contains(QStringLiteral("<tr><td width=\"800\">DURAND Max : Commande Pochette A : "
+                                             "quantité refusée « -3 »<br></td></tr>")));
+    controle<QAction>(QStringLiteral("MNU_Imp_Solde"))->trigger();
+    EXPECT_EQ(document(impressions_ventes::kRecapitulatif)
+                  .filter(QStringLiteral("<td width=\"103\"><center><b>incalculable</b></center></td>"))
+                  .size(),
+              2);
+}
+
 TEST_F(Ventes, SansAucuneLigneLesDocumentsNOntQueLeursTitres)
 {
     ouvrir();

@@ -33,16 +33,29 @@ TEST_P(MontantSousLocale, LitLesPrixParLaRegleDesPrix)
         EXPECT_EQ(montant::centimes(QString::fromUtf8(c.texte)), c.centimes) << c.texte;
 }
 
-TEST_P(MontantSousLocale, LitLesQuantites)
+// A quantity is a whole number of at least 1, typed or stored: what an older
+// version or an edited database left ("-4", "3,7", "") sums to nothing, never
+// to the number it starts with, and says why.
+TEST_P(MontantSousLocale, LitLesQuantitesParLaRegleDesQuantites)
 {
     const struct {
         const char* texte;
-        qint64 valeur;
-    } cas[] = {{"2", 2}, {"", 0}, {" 1 0", 10}, {"3,7", 3}, {"abc", 0}, {"0", 0},
-               {"999999999999", 999999999999}, {"-4", -4}};
-    for (const auto& c : cas)
-        EXPECT_EQ(montant::quantite(QString::fromUtf8(c.texte)), c.valeur) << c.texte;
+        montant::Somme valeur;
+    } cas[] = {
+        {"2", 2}, {" 1 0", 10}, {"9 999", 9999}, {"0001", 1}, {"999999999999", 999999999999},
+        {"", std::nullopt}, {" ", std::nullopt}, {"0", std::nullopt}, {"00", std::nullopt}, {"-4", std::nullopt},
+        {"+2", std::nullopt}, {"3,7", std::nullopt}, {"3.0", std::nullopt}, {"2a", std::nullopt}, {"abc", std::nullopt},
+    };
+    for (const auto& c : cas) {
+        const QString texte = QString::fromUtf8(c.texte);
+        EXPECT_EQ(montant::quantite(texte), c.valeur) << c.texte;
+        EXPECT_EQ(montant::refusQuantite(texte).isEmpty(), c.valeur.has_value()) << c.texte;
+    }
+    EXPECT_EQ(montant::refusQuantite(QStringLiteral("-4")),
+              QStringLiteral("« -4 » n'est pas une quantité : un nombre entier supérieur à 0, sans signe ni autre texte."));
+    // Too long to be read is a quantity all the same: its sums overflow.
     EXPECT_EQ(montant::quantite(QStringLiteral("99999999999999999999")), std::nullopt);
+    EXPECT_EQ(montant::refusQuantite(QStringLiteral("99999999999999999999")), QString());
 }
 
 // Every group of three integer digits gets its blank, whatever the size.

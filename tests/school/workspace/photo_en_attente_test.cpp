@@ -88,12 +88,12 @@ TEST_F(PhotoCoupee, LeDemarrageSuivantMetLaPhotoEnPlaceOuNommeLEleve)
              ASSERT_TRUE(QFile::rename(temporaire, photo));
          },
          true},
-        // An earlier Vizmora wrote the digest of its pictures as SHA-256.
+        // An earlier Vizmora wrote the digest of its pictures as BLAKE2b-256.
         {"noté par une version d'avant",
          [](const QString& temporaire, const QString&) {
              base::db().exec(QStringLiteral("UPDATE PhotosEnAttente SET Empreinte = ?"),
                              {QString::fromLatin1(QCryptographicHash::hash(SchoolFixture::lire(temporaire),
-                                                                           QCryptographicHash::Sha256)
+                                                                           QCryptographicHash::Blake2b_256)
                                                       .toHex())});
          },
          true},

@@ -14,6 +14,9 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -108,6 +111,45 @@ TEST_F(QuitterVizmora, ChaqueSortieDeChaqueFormeLaisseLeProgrammeFinir)
         EXPECT_TRUE(dialogues.allAnswered());
         fermer();
     }
+}
+
+// Without a browser the address is given in a box, read while the window is
+// still there: once the last window is unloaded, the program ends and takes
+// any box with it.
+TEST_F(QuitterVizmora, LaMiseAJourSansNavigateurDonneLAdresseAvantQueLeProgrammeFinisse)
+{
+    class FenetreAuMessage final : public dialogs::Service {
+    public:
+        dialogs::Service* suivant = nullptr;
+        std::vector<int> fenetres; // the forms loaded at each message
+        dialogs::Answer message(const QString& texte, const QString& titre, dialogs::Icon icone,
+                                dialogs::Buttons boutons) override
+        {
+            fenetres.push_back(Form::loadedCount());
+            return suivant->message(texte, titre, icone, boutons);
+        }
+        std::optional<QString> input(const QString& invite, const QString& titre, const QString& texte) override
+        {
+            return suivant->input(invite, titre, texte);
+        }
+        QString openFile(const dialogs::FileRequest& demande) override { return suivant->openFile(demande); }
+    };
+    ouvrir();
+    shell.failOpening();
+    auto temoin = std::make_unique<FenetreAuMessage>();
+    FenetreAuMessage& vu = *temoin;
+    std::unique_ptr<dialogs::Service> scripte = dialogs::install(std::move(temoin));
+    vu.suivant = scripte.get();
+    dialogues.message(QStringLiteral("« https://mises-a-jour.example/telechargement/majVizmora.exe » : ouvrez-le "
+                                     "vous-même."));
+
+    menu(QStringLiteral("MNU_Aide"))->trigger();
+    const std::unique_ptr<dialogs::Service> retire = dialogs::install(std::move(scripte));
+
+    EXPECT_EQ(vu.fenetres, std::vector<int>{1});
+    EXPECT_EQ(dialogues.lastPrompt().icon, dialogs::Icon::Critical);
+    EXPECT_EQ(existingForm<FormAccueil>(), nullptr);
+    EXPECT_EQ(Form::loadedCount(), 0);
 }
 
 } // namespace
