@@ -8,6 +8,7 @@
 #include "photographer/data/dossiers_etab.h"
 #include "photographer/shoot/open_writers.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -78,7 +79,7 @@ bool keepsOwnChangeTime(const QByteArray& rawPath)
 Removal compared(int fd, const Fingerprint& kept)
 {
     // Only the first kept.size bytes are read: whether it holds more is its size's to say.
-    if (digest::fingerprintOf(fd, kept.size) != kept)
+    if (!digest::begins(fd, kept))
         return Removal::Other;
     struct stat now {};
     if (::fstat(fd, &now) != 0)
@@ -157,11 +158,12 @@ QByteArray removalName(const QByteArray& rawPath)
 {
     static const QByteArray kEnding = ".en-retrait";
     // NAME_MAX bytes at most: a name too long to bear the ending is shortened, and a digest of the
-    // whole keeps it its own.
+    // whole keeps it its own. The digest of a name, not of a file's bytes: it stays the one a removal
+    // cut short by an earlier build left, so that the next start finds its file.
     constexpr qsizetype kNameMax = 255;
     QByteArray name = nameOf(rawPath);
     if (name.size() + 1 + kEnding.size() > kNameMax)
-        name = name.left(200) + '~' + digest::fingerprint(name).digest.left(16);
+        name = name.left(200) + '~' + QCryptographicHash::hash(name, QCryptographicHash::Blake2b_256).toHex().left(16);
     return folderOf(rawPath) + '.' + name + kEnding;
 }
 
@@ -324,7 +326,7 @@ QString setAside(const QByteArray& rawPath, const QByteArray& bytes, const QStri
     // A new shot renamed over the camera file since its bytes were read went in their place: it
     // stays set aside, and those bytes are written beside it.
     const int fd = ::open(QFile::encodeName(moved).constData(), O_RDONLY | O_CLOEXEC);
-    const bool theirs = fd >= 0 && digest::fingerprintOf(fd, kept.size) == kept;
+    const bool theirs = fd >= 0 && digest::begins(fd, kept);
     if (fd >= 0)
         ::close(fd);
     if (theirs)

@@ -330,8 +330,14 @@ QString undo(const Destinations& destinations, const Fingerprint& camera, const 
             left << shown(path);
     };
     removeIf(destinations.archive, holds(QFile::encodeName(destinations.archive), camera));
+    // The record keeps the working picture's digest alone: each copy is compared at its own size.
+    const auto holdsPicture = [&pictureDigest](const QString& copy) {
+        QByteArray bytes;
+        return camera_files::read(QFile::encodeName(copy), bytes)
+            && digest::matches(bytes, digest::Fingerprint{bytes.size(), pictureDigest});
+    };
     for (const QString& copy : {destinations.picture, destinations.lowRes, destinations.lowRes3})
-        removeIf(copy, QFileInfo::exists(copy) && fingerprintOf(QFile::encodeName(copy)).digest == pictureDigest);
+        removeIf(copy, holdsPicture(copy));
     const QFileInfo archive(destinations.archive);
     if (!keptAs.isEmpty() && QFileInfo::exists(keptAs) && !archive.exists() && !archive.isSymLink()
         && !files::move(keptAs, destinations.archive).isEmpty())

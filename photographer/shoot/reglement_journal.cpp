@@ -32,10 +32,10 @@ struct Reprise {
 QByteArray octetsDeLAppareil(const Classement& c, bool& cameraLa)
 {
     QByteArray bytes;
-    cameraLa = camera_files::read(c.fichier, bytes) && digest::fingerprint(bytes) == c.camera;
+    cameraLa = camera_files::read(c.fichier, bytes) && digest::matches(bytes, c.camera);
     if (cameraLa)
         return bytes;
-    if (camera_files::read(QFile::encodeName(c.destinations.archive), bytes) && digest::fingerprint(bytes) == c.camera)
+    if (camera_files::read(QFile::encodeName(c.destinations.archive), bytes) && digest::matches(bytes, c.camera))
         return bytes;
     return {};
 }

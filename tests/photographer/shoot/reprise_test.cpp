@@ -9,6 +9,7 @@
 #include "tests/support/read_only_folder.h"
 #include "tests/support/small_disk.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDirIterator>
 
@@ -388,6 +389,28 @@ TEST_F(Reprise, UnRefusQueNonClasseesSurUnDisquePleinNePeutPrendreArreteLaPriseD
     refuseSansPouvoirLeMettreDeCote(
         QStringLiteral(" : le disque qui porte « %1 » est plein").arg(QDir::toNativeSeparators(nonClassees())),
         QStringLiteral("Libérez de la place sur ce disque"), [&] { disque.reset(); });
+}
+
+TEST_F(Reprise, UnClassementInscritParUneVersionPrecedenteEstTermine)
+{
+    // An earlier build recorded its filings with BLAKE2b-256 digests; the power cut came before the upgrade.
+    const QString alpha = eleve(QStringLiteral("6A"), QStringLiteral("Alpha"), QStringLiteral("Anne"));
+    const QByteArray photo = jpeg();
+    Sandbox::writeFile(hot(QStringLiteral("IMG_0001.JPG")), photo);
+    Classement c = pourAlpha(alpha);
+    c.fichier = camera_files::list(etat::DossierHot).front().rawPath;
+    c.camera = {photo.size(), QCryptographicHash::hash(photo, QCryptographicHash::Blake2b_256).toHex()};
+    c.cle = journal_classement::inscrire(base::cheminBase(), c);
+
+    dialogues_.message(QStringLiteral("La photo IMG_0001.JPG, interrompue par un arrêt brutal, a été classée pour Alpha "
+                                      "Anne (classe 6A)."));
+    ::ChoixClasse& form = ouvrirClasse(QStringLiteral("6A"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogues_.allAnswered(); }, 10000));
+    EXPECT_EQ(lire(c.destinations.archive), photo);
+    EXPECT_EQ(colonne(alpha, QStringLiteral("NomPhoto")), QStringLiteral("IMG_0001.JPG"));
+    EXPECT_TRUE(camera_files::list(etat::DossierHot).empty());
+    fermer(form);
+    EXPECT_TRUE(journal_classement::restants().empty());
 }
 
 TEST_F(Reprise, UneClasseOuverteAvantLaFinDuReglementMontreLaPhotoReglee)
