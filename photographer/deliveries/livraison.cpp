@@ -103,9 +103,11 @@ QString copier(const std::vector<Copie>& copies, const std::function<void(int)>&
         suivi.changement.notify_one();
     };
     // Beyond four, the disk's writeback sets the pace, not the processor.
-    suivi.actifs = int(std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 4, copies.size()}));
+    const int nombre = int(std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 4, copies.size()}));
+    // Counted before the first starts: a copier that ends at once must not cut the others short.
+    suivi.actifs = nombre;
     std::vector<std::thread> copieurs;
-    for (int k = 0; k < suivi.actifs; ++k)
+    for (int k = 0; k < nombre; ++k)
         copieurs.emplace_back(copieur);
     suivre(suivi, apres);
     for (std::thread& fil : copieurs)
