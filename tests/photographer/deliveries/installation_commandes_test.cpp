@@ -2,8 +2,6 @@
 
 #include <QDateTime>
 
-#include <sqlite3.h>
-
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -64,24 +62,13 @@ TEST_F(Installation, VizmoraDitLesCommandesDUneBaseSansJamaisLEcrire)
     // the deletion already in the file, the journal that undoes it beside it.
     // Committed: two orders of 09/03/2026.
     const QString coupee = sandbox_.path(QStringLiteral("coupee.idx"));
-    const QString brouillon = sandbox_.path(QStringLiteral("brouillon.idx"));
-    db::Database(brouillon).script(QStringLiteral(
-        "CREATE TABLE Ventes (CdeVente INTEGER PRIMARY KEY, DateCommande TEXT);"
-        "INSERT INTO Ventes (DateCommande) VALUES ('2026-03-09'), ('2026-03-09');"
-        "CREATE TABLE Remplissage (texte TEXT);"
-        "WITH RECURSIVE c(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM c WHERE n < 999) "
-        "INSERT INTO Remplissage SELECT hex(zeroblob(200)) FROM c;"));
-    sqlite3* ecriture = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(brouillon).constData(), &ecriture), SQLITE_OK);
-    // A cache of one page: the change reaches the file before its commit.
-    ASSERT_EQ(sqlite3_exec(ecriture,
-                           "PRAGMA cache_size = 1; BEGIN; DELETE FROM Ventes; UPDATE Remplissage SET texte = 'x';",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    Sandbox::writeFile(coupee, lire(brouillon));
-    Sandbox::writeFile(coupee + QStringLiteral("-journal"), lire(brouillon + QStringLiteral("-journal")));
-    sqlite3_exec(ecriture, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(ecriture);
+    baseCoupee(sandbox_.path(QStringLiteral("brouillon.idx")),
+               QStringLiteral("CREATE TABLE Ventes (CdeVente INTEGER PRIMARY KEY, DateCommande TEXT);"
+                              "INSERT INTO Ventes (DateCommande) VALUES ('2026-03-09'), ('2026-03-09');"
+                              "CREATE TABLE Remplissage (texte TEXT);"
+                              "WITH RECURSIVE c(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM c WHERE n < 999) "
+                              "INSERT INTO Remplissage SELECT hex(zeroblob(200)) FROM c;"),
+               "DELETE FROM Ventes; UPDATE Remplissage SET texte = 'x';", coupee);
     const QString sansVentes = sandbox_.path(QStringLiteral("sans-ventes.idx"));
     db::Database(sansVentes).script(QStringLiteral("CREATE TABLE AnDernier (n INTEGER);"));
     const QString pasUneBase = Sandbox::writeFile(sandbox_.path(QStringLiteral("texte.idx")), "pas une base");

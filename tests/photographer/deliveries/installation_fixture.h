@@ -6,9 +6,12 @@
 #include "common/pictures.h"
 #include "photographer/deliveries/paquet_ecole.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+
+#include <sqlite3.h>
 
 struct Execution {
     int code = -1;
@@ -42,6 +45,24 @@ inline const QStringList kRemplacer{QStringLiteral("--remplacer")};
 class Installation : public LivraisonFixture {
 protected:
     static QString fichierEleve(const QString& code) { return code + QStringLiteral(".jpg"); }
+
+    // A database as a program killed in the middle of a write leaves it, at `base`: pages of the
+    // uncommitted `changement` already in the file, the journal that undoes them beside it
+    // (`base` + "-journal"). `engage` makes the committed state, in `brouillon` first.
+    static void baseCoupee(const QString& brouillon, const QString& engage, const char* changement, const QString& base)
+    {
+        QFile::remove(brouillon);
+        db::Database(brouillon).script(engage);
+        sqlite3* ecriture = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(brouillon).constData(), &ecriture), SQLITE_OK);
+        // A cache of one page: the change reaches the file before its commit.
+        const QByteArray debut = QByteArray("PRAGMA cache_size = 1; BEGIN; ") + changement;
+        ASSERT_EQ(sqlite3_exec(ecriture, debut.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        Sandbox::writeFile(base, lire(brouillon));
+        Sandbox::writeFile(base + QStringLiteral("-journal"), lire(brouillon + QStringLiteral("-journal")));
+        sqlite3_exec(ecriture, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(ecriture);
+    }
 
     // A package of three students with their pictures; their order codes in codes_.
     QString livrerPaquet()

@@ -6,43 +6,6 @@
 
 #include <QTest>
 
-#include <sqlite3.h>
-
-namespace {
-
-QByteArray octets(const QString& fichier)
-{
-    QFile f(fichier);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The school's database as Vizmora leaves it when it is killed in the middle
-// of a write: pages of the uncommitted change already in the file, and the
-// journal that undoes them beside it. Committed: rows 0 to 1999. Made in
-// `brouillon` first.
-void baseCoupeeEnPleineEcriture(const QString& brouillon, const QString& base, const QString& journal)
-{
-    QFile::remove(brouillon);
-    db::Database(brouillon).script(QStringLiteral(
-        "CREATE TABLE AnDernier (n INTEGER, texte TEXT);"
-        "WITH RECURSIVE c(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM c WHERE n < 1999) "
-        "INSERT INTO AnDernier SELECT n, hex(zeroblob(100)) FROM c;"));
-    sqlite3* ecriture = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(brouillon).constData(), &ecriture), SQLITE_OK);
-    // A cache of one page: the change reaches the file before its commit.
-    ASSERT_EQ(sqlite3_exec(ecriture,
-                           "PRAGMA cache_size = 1; BEGIN; UPDATE AnDernier SET texte = 'PERDU' || texte;"
-                           "DELETE FROM AnDernier WHERE n < 1000;",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    Sandbox::writeFile(base, octets(brouillon));
-    Sandbox::writeFile(journal, octets(brouillon + QStringLiteral("-journal")));
-    sqlite3_exec(ecriture, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(ecriture);
-}
-
-} // namespace
-
 TEST_F(Installation, SetupRemetLePaquetALEcoleEtGardeSonAncienneBase)
 {
     const QString paquet = livrerPaquet();
@@ -257,8 +220,12 @@ TEST_F(Installation, LeJournalDUneBaseCoupeeSuitSaCopieEtQuitteLaNouvelle)
 {
     const QString paquet = livrerPaquet();
     // Vizmora killed in the middle of a write.
-    baseCoupeeEnPleineEcriture(sandbox_.path(QStringLiteral("brouillon.idx")), baseEcole(),
-                               baseEcole() + QStringLiteral("-journal"));
+    // Committed: rows 0 to 1999.
+    baseCoupee(sandbox_.path(QStringLiteral("brouillon.idx")),
+               QStringLiteral("CREATE TABLE AnDernier (n INTEGER, texte TEXT);"
+                              "WITH RECURSIVE c(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM c WHERE n < 1999) "
+                              "INSERT INTO AnDernier SELECT n, hex(zeroblob(100)) FROM c;"),
+               "UPDATE AnDernier SET texte = 'PERDU' || texte; DELETE FROM AnDernier WHERE n < 1000;", baseEcole());
     const Execution execution = installer(paquet, environnement(), kRemplacer);
     ASSERT_EQ(execution.code, 0) << execution.sortie.toStdString();
     ASSERT_EQ(gardees().size(), 1);
