@@ -112,7 +112,7 @@ struct WatchedFolder::File {
     Candidate candidate() const
     {
         return {*entry, seen->unchangedCalls, false, seen->holes, seen->camera.captured, seen->camera.body,
-                seen->head.value_or(digest::Fingerprint{}), seen->landed, copied()};
+                seen->head.value_or(digest::Fingerprint{}), seen->landed};
     }
     camera_order::Shot shot() const { return {seen->camera.captured, seen->modified, name, seen->camera.body}; }
     QByteArray key() const { return keyOf(entry->rawPath, seen->landed); }
@@ -231,7 +231,7 @@ void WatchedFolder::Look::update(const std::vector<camera_files::Entry>& entries
 // Every copied file belongs to a batch: the one it joined, else the batch still forming.
 void WatchedFolder::Look::gather()
 {
-    std::vector<Batch>& batches = folder_.batches_;
+    std::list<Batch>& batches = folder_.batches_;
     QSet<QByteArray> present;
     for (const File& file : files_)
         present.insert(file.key());
@@ -254,16 +254,11 @@ void WatchedFolder::Look::gather()
             batches.push_back({{}, now_, 0, false, std::nullopt});
         Batch& forming = batches.back();
         forming.members.insert(key);
+        file.batch = &forming;
         // Seen for the first time, a file tells by its change time how long the copy has been quiet.
         const qint64 changed = file.seen->unchangedCalls == 0 && file.seen->landed == 0
             ? now_ - file.seen->changedAgo : now_;
         forming.lastActivity = std::max(forming.lastActivity, changed);
-    }
-    // Added above, a batch may have moved in memory: each file finds its own again.
-    for (File& file : files_) {
-        const QByteArray key = file.key();
-        const auto in = std::find_if(batches.begin(), batches.end(), [&](const Batch& b) { return b.members.contains(key); });
-        file.batch = in == batches.end() ? nullptr : &*in;
     }
 }
 

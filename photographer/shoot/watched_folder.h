@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -77,7 +78,6 @@ public:
         // Its first kHead bytes: a shot sent again begins as the one filed.
         digest::Fingerprint head = {};
         quint64 landed = 0; // the order in which files landed; 0 for those there before the watch
-        bool copied = false; // it came with its date kept, or was there before the watch
     };
 
     // Why a camera file holds the queue.
@@ -161,7 +161,7 @@ private:
     quint64 sequence_ = 0;
     bool watchedAgain_ = false;
     QHash<QByteArray, std::shared_ptr<Seen>> seen_; // raw path -> what earlier calls saw
-    std::vector<Batch> batches_;                   // the batches not filed yet, the earliest first
+    std::list<Batch> batches_;                     // the batches not filed yet, the earliest first
     std::optional<Waiting> waiting_;
     std::optional<Question> question_;
     std::vector<Candidate> queue_;
