@@ -114,7 +114,7 @@ TEST_F(Installation, LesCommandesDeLEcoleNeSontCacheesQueSurSonAccord)
 {
     const QString an1 = garder(livrerPaquet(), QStringLiteral("an1"));
     const QString an2 = livrerAnneeSuivante();
-    const QProcessEnvironment env = avecVizmora();
+    const QProcessEnvironment env = avecAffichage(avecVizmora());
     const auto commandesDe = [](const QString& base) {
         return db::Database(base).scalar(QStringLiteral("SELECT count(*) FROM Ventes"));
     };
@@ -188,7 +188,8 @@ TEST_F(Installation, SansVizmoraUneBaseEcriteDepuisSonInstallationEstGardee)
     } cas[] = {
         {"une commande enregistrée", [&] { commande(baseEcole(), QStringLiteral("2026-03-09")); },
          QStringLiteral("La base de l'école « %1 » a été modifiée depuis son installation : elle peut contenir des "
-                        "commandes (Vizmora, introuvable, n'a pas pu compter ses commandes).")},
+                        "commandes, ou des élèves, des classes et des groupes changés par l'école (Vizmora, "
+                        "introuvable, n'a pas pu le vérifier).")},
         {"une base qu'aucune liste ne décrit",
          [&] { QFile::remove(paths::join(ecole(), {QStringLiteral(".paquet-installe.txt")})); },
          QStringLiteral("Rien ne dit que la base de l'école « %1 » est restée telle qu'elle a été installée : elle peut "

@@ -111,8 +111,8 @@ TEST_F(Installation, RootInstalleChezSonUtilisateurEtSudoSeulEstRefuse)
         env.insert(QString::fromLatin1(variable), chezElle);
         const Execution execution = installer(paquet, env);
         EXPECT_EQ(execution.code, 0) << execution.sortie.toStdString();
-        EXPECT_TRUE(execution.sortie.endsWith(QStringLiteral("Démarrez Vizmora depuis la session de son utilisateur, "
-                                                             "sans sudo.\n")))
+        EXPECT_TRUE(execution.sortie.endsWith(QStringLiteral("Démarrez Vizmora depuis la session de l'utilisateur "
+                                                             "n° 48213, sans sudo (la commande « vizmora »).\n")))
             << execution.sortie.toStdString();
         QDirIterator installes(paths::join(chezElle, {QStringLiteral("vizmora2020")}),
                                QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);

@@ -14,7 +14,7 @@ TEST_F(Installation, SetupRemetLePaquetALEcoleEtGardeSonAncienneBase)
     outil(QStringLiteral("vizmora"), "echo \"vizmora demarre dans $SCHOOLPHOTO_ROOT\"\n");
 
     // No list tells what that database holds: it goes on the school's word.
-    const Execution avec = installer(paquet, avecOutils(), kRemplacer);
+    const Execution avec = installer(paquet, avecAffichage(avecOutils()), kRemplacer);
     EXPECT_EQ(avec.code, 0) << avec.sortie.toStdString();
     EXPECT_TRUE(avec.sortie.contains(QStringLiteral("vizmora demarre dans ") + sandbox_.root())) << avec.sortie.toStdString();
     EXPECT_EQ(lire(baseEcole()), lire(paths::join(paquet, {QStringLiteral("classevizmora.idx")})));
@@ -88,7 +88,8 @@ TEST_F(Installation, UnEleveSansPhotoNeMontreJamaisCelleDuPaquetPrecedent)
         QStringLiteral("Les anciennes photos de l'école sont gardées dans « %1 ».").arg(photosGardees)))
         << execution.sortie.toStdString();
     EXPECT_EQ(QDir(ecole()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-              (QStringList{QStringLiteral(".installation-en-cours"), QStringLiteral(".paquet-installe.txt"),
+              (QStringList{QStringLiteral(".installation-en-cours"), QStringLiteral(".paquet-installe.idx"),
+                           QStringLiteral(".paquet-installe.txt"),
                            QStringLiteral(".vizmora-ouvert"), QStringLiteral("classevizmora.idx"), gardees()[0],
                            QStringLiteral("images"), QStringLiteral("images_") + date}));
 }
@@ -113,7 +114,8 @@ TEST_F(Installation, UneInstallationCoupeeAChaqueEtapeEstAcheveeParLaSuivante)
                                       .toUtf8());
     const QMap<QString, QByteArray> photos1 = etat(paths::join(an1, {QStringLiteral("images")}));
     const QMap<QString, QByteArray> photos2 = etat(paths::join(an2, {QStringLiteral("images")}));
-    const QStringList fixes{QStringLiteral(".installation-en-cours"), QStringLiteral(".paquet-installe.txt"),
+    const QStringList fixes{QStringLiteral(".installation-en-cours"), QStringLiteral(".paquet-installe.idx"),
+                            QStringLiteral(".paquet-installe.txt"),
                             QStringLiteral(".vizmora-ouvert"), QStringLiteral("classevizmora.idx"),
                             QStringLiteral("images")};
 
@@ -232,7 +234,8 @@ TEST_F(Installation, LeJournalDUneBaseCoupeeSuitSaCopieEtQuitteLaNouvelle)
     const QString gardee = gardees()[0];
     // Nothing beside the new database that SQLite would play into it.
     EXPECT_EQ(QDir(ecole()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              (QStringList{QStringLiteral(".installation-en-cours"), QStringLiteral(".paquet-installe.txt"),
+              (QStringList{QStringLiteral(".installation-en-cours"), QStringLiteral(".paquet-installe.idx"),
+                           QStringLiteral(".paquet-installe.txt"),
                            QStringLiteral(".vizmora-ouvert"), QStringLiteral("classevizmora.idx"), gardee,
                            gardee + QStringLiteral("-journal")}));
 
@@ -270,7 +273,7 @@ TEST_F(Installation, TantQueVizmoraEstOuvertLInstallationNeChangeRien)
     // the Vizmora that finalise.bat starts finds the folder free.
     outil(QStringLiteral("vizmora"),
           "flock -n -s \"$SCHOOLPHOTO_ROOT/vizmora2020/.vizmora-ouvert\" echo vizmora marque le dossier\n");
-    const Execution apres = installer(paquet, avecOutils(), kRemplacer);
+    const Execution apres = installer(paquet, avecAffichage(avecOutils()), kRemplacer);
     EXPECT_EQ(apres.code, 0) << apres.sortie.toStdString();
     EXPECT_TRUE(apres.sortie.endsWith(QStringLiteral("vizmora marque le dossier\n"))) << apres.sortie.toStdString();
     EXPECT_EQ(lire(baseEcole()), lire(paths::join(paquet, {QStringLiteral("classevizmora.idx")})));
@@ -323,7 +326,7 @@ TEST_F(Installation, PendantUneAutreInstallationLeScriptLeDit)
                                     .toUtf8());
     outil(QStringLiteral("vizmora"), "cd \"$SCHOOLPHOTO_ROOT/vizmora2020\" && flock -n -x .installation-en-cours "
                                      "flock -n -x .vizmora-ouvert echo vizmora libre de tout verrou\n");
-    const QProcessEnvironment env = avecOutils();
+    const QProcessEnvironment env = avecAffichage(avecOutils());
 
     QProcess premiere;
     premiere.setProcessEnvironment(env);
