@@ -1,9 +1,11 @@
 #include "tests/photographer/deliveries/installation_fixture.h"
+#include "tests/support/exfat_disk.h"
 #include "tests/support/read_only_folder.h"
 #include "tests/support/small_disk.h"
 
 #include "common/open_marker.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 TEST_F(Installation, SetupRemetLePaquetALEcoleEtGardeSonAncienneBase)
@@ -216,6 +218,58 @@ TEST_F(Installation, UnDisquePleinLaisseLAncienneBaseEnService)
         EXPECT_EQ(lire(baseEcole()), QByteArray("base de l'école"));
         EXPECT_FALSE(QFileInfo::exists(paths::join(ecole(), {QStringLiteral(".paquet.nouveau")})));
     }
+}
+
+// A key or disk whose file system allocates 128 KB to each file: the room
+// is counted as it allocates it. A package over the school's installation
+// that cannot fit is refused before anything is copied, the room it needs
+// said; the earlier installation and its orders stay; one that fits goes in.
+TEST_F(Installation, SurUnDisqueAGrandesGrappesLaPlaceEstCompteeCommeIlLAlloue)
+{
+    const QString racine = sandbox_.path(QStringLiteral("cle"));
+    ExfatDisk disque(racine, sandbox_.path(QStringLiteral("cle.img")), {QStringLiteral("-c"), QStringLiteral("128K")});
+    if (!disque.active())
+        GTEST_SKIP() << "monter une clé exFAT demande les droits d'administrateur, mkfs.exfat et mount.exfat-fuse";
+    // Packages of that many students, each picture well under a cluster.
+    const auto paquetDe = [&](int eleves, const QString& nom) {
+        codes_.clear();
+        base::db().exec(QStringLiteral("DELETE FROM Eleves"));
+        db::Database::Transaction transaction(base::db());
+        for (int i = 0; i < eleves; ++i) {
+            codes_.append(eleve(QStringLiteral("6A"), QStringLiteral("NOM%1").arg(i), QStringLiteral("Jean")));
+            photo(dossiers_etab::de(etat::NomEtabEnCours).donnees, fichierEleve(codes_.back()));
+        }
+        transaction.commit();
+        return garder(livrer(), nom);
+    };
+    const QString petit = paquetDe(100, QStringLiteral("petit"));
+    const QString grand = paquetDe(420, QStringLiteral("grand"));
+    const QString moyen = paquetDe(300, QStringLiteral("moyen"));
+    QProcessEnvironment env = environnement();
+    env.insert(QStringLiteral("SCHOOLPHOTO_ROOT"), racine);
+    const QString cible = paths::join(racine, {QStringLiteral("vizmora2020")});
+    const QString base = paths::join(cible, {QStringLiteral("classevizmora.idx")});
+
+    ASSERT_EQ(installer(petit, env).code, 0);
+    commande(base, QStringLiteral("2026-03-09"));
+    const QMap<QString, QByteArray> avant = etat(cible);
+    const Execution plein = installer(grand, env, kRemplacer);
+    EXPECT_EQ(plein.code, 1);
+    EXPECT_TRUE(plein.sortie.contains(
+        QStringLiteral("Installation impossible : le disque de « %1 » est plein : l'installation a besoin de ").arg(cible)))
+        << plein.sortie.toStdString();
+    // At least a cluster for each picture, found before the copy: never the
+    // room a failed copy left.
+    const QRegularExpressionMatch besoin =
+        QRegularExpression(QStringLiteral("a besoin de ([0-9]+,[0-9]) Mo")).match(plein.sortie);
+    ASSERT_TRUE(besoin.hasMatch()) << plein.sortie.toStdString();
+    EXPECT_GE(besoin.captured(1).replace(u',', u'.').toDouble(), 420 * 128 / 1024.0) << plein.sortie.toStdString();
+    EXPECT_EQ(etat(cible), avant);
+    EXPECT_EQ(db::Database(base).scalar(QStringLiteral("SELECT count(*) FROM Ventes")), QStringLiteral("1"));
+
+    const Execution place = installer(moyen, env, kRemplacer);
+    EXPECT_EQ(place.code, 0) << place.sortie.toStdString();
+    EXPECT_EQ(lire(base), lire(baseDe(moyen)));
 }
 
 TEST_F(Installation, LeJournalDUneBaseCoupeeSuitSaCopieEtQuitteLaNouvelle)
