@@ -17,8 +17,9 @@
 // mount.exfat-fuse; without any of them it stays inactive and the test skips.
 class ExfatDisk {
 public:
-    // The image, of 64 MB, is written at `image` (outside `folder`).
-    ExfatDisk(const QString& folder, const QString& image) : folder_(folder)
+    // The image, of 64 MB, is written at `image` (outside `folder`); `format`
+    // are further options of mkfs.exfat (-c 128K: clusters of 128 KB).
+    ExfatDisk(const QString& folder, const QString& image, const QStringList& format = {}) : folder_(folder)
     {
         if (::geteuid() != 0 || !QDir().mkpath(folder))
             return;
@@ -26,7 +27,7 @@ public:
         if (!file.open(QIODevice::WriteOnly) || !file.resize(64 << 20))
             return;
         file.close();
-        if (!run(QStringLiteral("mkfs.exfat"), {image}))
+        if (!run(QStringLiteral("mkfs.exfat"), format + QStringList{image}))
             return;
         const QString loop = output(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), image});
         if (loop.isEmpty())

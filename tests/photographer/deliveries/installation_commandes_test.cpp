@@ -96,14 +96,37 @@ TEST_F(Installation, VizmoraDitLesCommandesDUneBaseSansJamaisLEcrire)
         const QDateTime date = QFileInfo(c.fichier).lastModified();
         const Execution execution = vizmora({QStringLiteral("--commandes"), c.fichier});
         EXPECT_EQ(execution.code, c.code) << execution.sortie.toStdString();
-        if (c.code == 0)
+        if (c.code == 0) {
             EXPECT_EQ(execution.sortie, c.reponse);
-        else
-            EXPECT_TRUE(execution.sortie.contains(c.reponse)) << execution.sortie.toStdString();
+        } else {
+            // Said first, in French; the copy it read is never named.
+            EXPECT_TRUE(execution.sortie.startsWith(c.reponse + u'\n')) << execution.sortie.toStdString();
+            EXPECT_FALSE(execution.sortie.contains(QStringLiteral("base.idx"))) << execution.sortie.toStdString();
+        }
         EXPECT_EQ(etat(sandbox_.root()), avant);
         EXPECT_EQ(QFileInfo(c.fichier).lastModified(), date);
     }
     EXPECT_EQ(vizmora({QStringLiteral("--commandes")}).code, 2);
+    EXPECT_EQ(vizmora({QStringLiteral("--commandes"), avecCommandes, QStringLiteral("--autre"), absente}).code, 2);
+
+    // The school's work, against the database of the package it came from,
+    // and the two establishments; a database installed that cannot be read
+    // leaves the work untold.
+    db::Database(avecCommandes)
+        .script(QStringLiteral("INSERT INTO Eleves (CodeEtablissement, Classe, Nom) VALUES ('E9', '6A', 'AJOUT');"
+                               "INSERT INTO Goupes (NomGroupe, Nom) VALUES ('Chorale', 'AJOUT');"
+                               "UPDATE Etablissement SET Nom = 'Ailleurs';"));
+    const Execution travail = vizmora({QStringLiteral("--commandes"), avecCommandes, QStringLiteral("--installee"),
+                                       baseDe(paquet), QStringLiteral("--paquet"), baseDe(paquet)});
+    EXPECT_EQ(travail.code, 0) << travail.sortie.toStdString();
+    EXPECT_EQ(travail.sortie, QStringLiteral("commandes\t4\ndate\t2026-03-09\ndate\t2026-03-10\neleves\t1\t0\t0\t0\n"
+                                             "groupes\t1\netablissement\tAilleurs\netablissement_paquet\tCollège "
+                                             "Jeanne d'Arc\n"));
+    const Execution sansReference =
+        vizmora({QStringLiteral("--commandes"), avecCommandes, QStringLiteral("--installee"), pasUneBase});
+    EXPECT_EQ(sansReference.code, 0);
+    EXPECT_TRUE(sansReference.sortie.startsWith(QStringLiteral("commandes\t4\ndate\t2026-03-09\ndate\t2026-03-10\n")));
+    EXPECT_FALSE(sansReference.sortie.contains(QStringLiteral("eleves")));
 }
 
 // Orders recorded at school stay shown: the same package again changes
@@ -114,7 +137,7 @@ TEST_F(Installation, LesCommandesDeLEcoleNeSontCacheesQueSurSonAccord)
 {
     const QString an1 = garder(livrerPaquet(), QStringLiteral("an1"));
     const QString an2 = livrerAnneeSuivante();
-    const QProcessEnvironment env = avecVizmora();
+    const QProcessEnvironment env = avecAffichage(avecVizmora());
     const auto commandesDe = [](const QString& base) {
         return db::Database(base).scalar(QStringLiteral("SELECT count(*) FROM Ventes"));
     };
@@ -188,7 +211,8 @@ TEST_F(Installation, SansVizmoraUneBaseEcriteDepuisSonInstallationEstGardee)
     } cas[] = {
         {"une commande enregistrée", [&] { commande(baseEcole(), QStringLiteral("2026-03-09")); },
          QStringLiteral("La base de l'école « %1 » a été modifiée depuis son installation : elle peut contenir des "
-                        "commandes (Vizmora, introuvable, n'a pas pu compter ses commandes).")},
+                        "commandes, ou des élèves, des classes et des groupes changés par l'école (Vizmora, "
+                        "introuvable, n'a pas pu le vérifier).")},
         {"une base qu'aucune liste ne décrit",
          [&] { QFile::remove(paths::join(ecole(), {QStringLiteral(".paquet-installe.txt")})); },
          QStringLiteral("Rien ne dit que la base de l'école « %1 » est restée telle qu'elle a été installée : elle peut "
@@ -208,4 +232,122 @@ TEST_F(Installation, SansVizmoraUneBaseEcriteDepuisSonInstallationEstGardee)
         EXPECT_EQ(lire(baseEcole()), lire(baseDe(an1)));
         ASSERT_TRUE(installer(an2, env).code == 0);
     }
+}
+
+// The school's own work is asked about like its orders: Vizmora tells it
+// against the database of the package installed, which the installation
+// keeps. A database the school changed (a student added, removed, moved or
+// whose card was changed, a group) is replaced only on its word, the
+// question saying what it holds; one Vizmora only opened is replaced.
+TEST_F(Installation, LeTravailDeLEcoleNEstRemplaceQueSurSonAccord)
+{
+    const QString an1 = garder(livrerPaquet(), QStringLiteral("an1"));
+    const QString an2 = livrerAnneeSuivante();
+    const QProcessEnvironment env = avecVizmora();
+    const auto premier = [&] {
+        return db::Database(baseEcole()).scalar(QStringLiteral("SELECT min(CdeEleves) FROM Eleves"));
+    };
+    const struct {
+        const char* cas;
+        std::function<void()> changer;
+        QString contenu; // "" : nothing to ask about
+        QString garde;
+    } cas[] = {
+        {"un élève ajouté par l'école",
+         [&] {
+             db::Database(baseEcole()).exec(QStringLiteral(
+                 "INSERT INTO Eleves (CodeEtablissement, Classe, Nom, Prenom, NomPhoto) VALUES ('E4', '6A', 'NOUVEAU', "
+                 "'Léa', 'E4')"));
+         },
+         QStringLiteral("contient le travail de l'école depuis l'installation de son paquet : 1 élève ajouté."),
+         QStringLiteral("avec ce travail, mais Vizmora ne le montrera plus.")},
+        {"un élève retiré",
+         [&] { db::Database(baseEcole()).exec(QStringLiteral("DELETE FROM Eleves WHERE CdeEleves = ?1"), {premier()}); },
+         QStringLiteral("contient le travail de l'école depuis l'installation de son paquet : 1 élève retiré."),
+         QStringLiteral("avec ce travail")},
+        {"deux élèves changés de classe, une fiche modifiée",
+         [&] {
+             db::Database base(baseEcole());
+             base.exec(QStringLiteral("UPDATE Eleves SET Classe = '5B' WHERE CdeEleves <> ?1"), {premier()});
+             base.exec(QStringLiteral("UPDATE Eleves SET Prenom = 'Jeanne' WHERE CdeEleves = ?1"), {premier()});
+         },
+         QStringLiteral("contient le travail de l'école depuis l'installation de son paquet : 2 élèves changés de "
+                        "classe et 1 fiche d'élève modifiée."),
+         QStringLiteral("avec ce travail")},
+        {"un groupe",
+         [&] {
+             db::Database(baseEcole()).exec(QStringLiteral(
+                 "INSERT INTO Goupes (NomGroupe, N_Eleves, Classe, Nom, Prenom) SELECT 'Chorale', NomPhoto, Classe, "
+                 "Nom, Prenom FROM Eleves"));
+         },
+         QStringLiteral("contient le travail de l'école depuis l'installation de son paquet : 1 groupe formé ou changé."),
+         QStringLiteral("avec ce travail")},
+        {"une commande et un élève ajouté",
+         [&] {
+             commande(baseEcole(), QStringLiteral("2026-03-09"));
+             db::Database(baseEcole()).exec(
+                 QStringLiteral("INSERT INTO Eleves (CodeEtablissement, Classe, Nom) VALUES ('E5', '6A', 'AUTRE')"));
+         },
+         QStringLiteral("contient 1 commande, enregistrée le 09/03/2026, et le travail de l'école depuis "
+                        "l'installation de son paquet : 1 élève ajouté."),
+         QStringLiteral("avec ses commandes et ce travail, mais Vizmora ne les montrera plus.")},
+        // What Vizmora writes of its own at its start is no work of the school's.
+        {"une base seulement ouverte par Vizmora",
+         [&] { db::Database(baseEcole()).script(QStringLiteral("CREATE TABLE Outil (n INTEGER); PRAGMA user_version = 3;")); },
+         {}, {}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        ASSERT_TRUE(files::removeTree(ecole()));
+        ASSERT_EQ(installer(an1, env).code, 0);
+        c.changer();
+        const QMap<QString, QByteArray> avant = etat(ecole());
+        const QByteArray changee = lire(baseEcole());
+
+        const Execution sansTerminal = installer(an2, env);
+        if (c.contenu.isEmpty()) {
+            EXPECT_EQ(sansTerminal.code, 0) << sansTerminal.sortie.toStdString();
+            EXPECT_EQ(lire(baseEcole()), lire(baseDe(an2)));
+            continue;
+        }
+        EXPECT_NE(sansTerminal.code, 0);
+        EXPECT_TRUE(sansTerminal.sortie.startsWith(QStringLiteral("La base de l'école « %1 » ").arg(baseEcole()) + c.contenu))
+            << sansTerminal.sortie.toStdString();
+        EXPECT_TRUE(sansTerminal.sortie.contains(c.garde)) << sansTerminal.sortie.toStdString();
+        EXPECT_TRUE(sansTerminal.sortie.contains(QStringLiteral("Installation impossible : rien n'a été changé")))
+            << sansTerminal.sortie.toStdString();
+        EXPECT_EQ(etat(ecole()), avant);
+
+        const Execution remplacee = installer(an2, env, kRemplacer);
+        EXPECT_EQ(remplacee.code, 0) << remplacee.sortie.toStdString();
+        EXPECT_EQ(lire(baseEcole()), lire(baseDe(an2)));
+        ASSERT_EQ(gardees().size(), 1);
+        EXPECT_EQ(lire(paths::join(ecole(), {gardees()[0]})), changee);
+    }
+}
+
+// A package for another establishment replaces the school's database only on
+// its word, the question naming both establishments.
+TEST_F(Installation, LePaquetDUnAutreEtablissementNommeLesDeux)
+{
+    const QString college = garder(livrerPaquet(), QStringLiteral("college"));
+    etat::NomEtabEnCours = QStringLiteral("École des Tilleuls");
+    etat::CodeEtabEnCours = etablissement(etat::NomEtabEnCours);
+    photo(dossiers_etab::de(etat::NomEtabEnCours).donnees,
+          fichierEleve(eleve(QStringLiteral("CP"), QStringLiteral("PETIT"), QStringLiteral("Tom"))));
+    const QString ecoleTilleuls = livrer();
+    const QProcessEnvironment env = avecVizmora();
+    ASSERT_EQ(installer(college, env).code, 0);
+    const QMap<QString, QByteArray> avant = etat(ecole());
+
+    const Execution refus = installer(ecoleTilleuls, env);
+    EXPECT_NE(refus.code, 0);
+    EXPECT_TRUE(refus.sortie.startsWith(
+        QStringLiteral("Ce paquet est celui de l'établissement « École des Tilleuls » ; la base de l'école « %1 » est "
+                       "celle de « Collège Jeanne d'Arc ».\nRemplacée, elle sera gardée sous « ")
+            .arg(baseEcole())))
+        << refus.sortie.toStdString();
+    EXPECT_EQ(etat(ecole()), avant);
+    EXPECT_EQ(installer(ecoleTilleuls, env, kRemplacer).code, 0);
+    EXPECT_EQ(lire(baseEcole()), lire(baseDe(ecoleTilleuls)));
 }

@@ -108,6 +108,15 @@ protected:
         env.insert(QStringLiteral("SCHOOLPHOTO_ROOT"), sandbox_.root());
         env.insert(QStringLiteral("PATH"), chemin);
         env.remove(QStringLiteral("CDPATH"));
+        // No display unless a test opens one: finalise.bat starts Vizmora only where it can show a window.
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        return env;
+    }
+    // A graphical session: finalise.bat starts the Vizmora it finds.
+    static QProcessEnvironment avecAffichage(QProcessEnvironment env)
+    {
+        env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":0"));
         return env;
     }
     QProcessEnvironment avecOutils() const { return environnement(outils() + QStringLiteral(":/usr/bin:/bin")); }

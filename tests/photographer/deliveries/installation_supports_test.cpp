@@ -64,10 +64,27 @@ TEST_F(Installation, UnDisqueOuUneCleSInstallentCommeLePaquet)
          },
          QStringLiteral("Laissés de côté : 6 fichiers ajoutés au paquet par un ordinateur (.DS_Store, ._*, Thumbs.db, "
                         "desktop.ini), qui n'en font pas partie.\n")},
+        // A key's own folders, at its root: never looked into (one cannot even be read).
+        {"une clé qu'un Mac et Windows ont utilisée", QStringLiteral("setup.exe"),
+         [&] {
+             for (const char* nom : {".Trashes/501/photo.jpg", ".Spotlight-V100/Store-V2/index", ".fseventsd/0001",
+                                     ".TemporaryItems/x", "System Volume Information/IndexerVolumeGuid",
+                                     "$RECYCLE.BIN/S-1-5-21/desktop.ini", ".DS_Store"})
+                 Sandbox::writeFile(dossier.filePath(QString::fromLatin1(nom)), "ajouté par le système");
+             QFile::link(sandbox_.path(QStringLiteral("ailleurs")), dossier.filePath(QStringLiteral(".Trashes/lien")));
+             QFile::setPermissions(dossier.filePath(QStringLiteral("System Volume Information")), {});
+         },
+         QStringLiteral("Laissés de côté : 1 fichier et 6 dossiers ajoutés au paquet par un ordinateur (.DS_Store, "
+                        ".Trashes, .Spotlight-V100, .fseventsd, .TemporaryItems, System Volume Information, "
+                        "$RECYCLE.BIN), qui n'en font pas partie.\n")},
+        {"un seul dossier", QStringLiteral("setup.exe"),
+         [&] { Sandbox::writeFile(dossier.filePath(QStringLiteral(".fseventsd/0001")), "x"); },
+         QStringLiteral("Laissé de côté : 1 dossier ajouté au paquet par un ordinateur (.fseventsd), qui n'en fait pas "
+                        "partie.\n")},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.cas);
-        QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+w"), paquet});
+        QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+rwX"), paquet});
         ASSERT_TRUE(files::removeTree(ecole()) && files::removeTree(paquet));
         ASSERT_EQ(QProcess::execute(QStringLiteral("/bin/cp"), {QStringLiteral("-R"), livre, paquet}), 0);
         c.preparer();
@@ -89,5 +106,5 @@ TEST_F(Installation, UnDisqueOuUneCleSInstallentCommeLePaquet)
         commande(baseEcole(), QStringLiteral("2026-03-09"));
         EXPECT_EQ(base.scalar(QStringLiteral("SELECT count(*) FROM Ventes")), QStringLiteral("1"));
     }
-    QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+w"), paquet});
+    QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("u+rwX"), paquet});
 }

@@ -1,9 +1,11 @@
 #include "tests/photographer/deliveries/installation_fixture.h"
+#include "tests/support/exfat_disk.h"
 #include "tests/support/read_only_folder.h"
 #include "tests/support/small_disk.h"
 
 #include "common/open_marker.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 TEST_F(Installation, SetupRemetLePaquetALEcoleEtGardeSonAncienneBase)
@@ -14,7 +16,7 @@ TEST_F(Installation, SetupRemetLePaquetALEcoleEtGardeSonAncienneBase)
     outil(QStringLiteral("vizmora"), "echo \"vizmora demarre dans $SCHOOLPHOTO_ROOT\"\n");
 
     // No list tells what that database holds: it goes on the school's word.
-    const Execution avec = installer(paquet, avecOutils(), kRemplacer);
+    const Execution avec = installer(paquet, avecAffichage(avecOutils()), kRemplacer);
     EXPECT_EQ(avec.code, 0) << avec.sortie.toStdString();
     EXPECT_TRUE(avec.sortie.contains(QStringLiteral("vizmora demarre dans ") + sandbox_.root())) << avec.sortie.toStdString();
     EXPECT_EQ(lire(baseEcole()), lire(paths::join(paquet, {QStringLiteral("classevizmora.idx")})));
@@ -88,7 +90,8 @@ TEST_F(Installation, UnEleveSansPhotoNeMontreJamaisCelleDuPaquetPrecedent)
         QStringLiteral("Les anciennes photos de l'école sont gardées dans « %1 ».").arg(photosGardees)))
         << execution.sortie.toStdString();
     EXPECT_EQ(QDir(ecole()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-              (QStringList{QStringLiteral(".installation-en-cours"), QStringLiteral(".paquet-installe.txt"),
+              (QStringList{QStringLiteral(".installation-en-cours"), QStringLiteral(".paquet-installe.idx"),
+                           QStringLiteral(".paquet-installe.txt"),
                            QStringLiteral(".vizmora-ouvert"), QStringLiteral("classevizmora.idx"), gardees()[0],
                            QStringLiteral("images"), QStringLiteral("images_") + date}));
 }
@@ -113,7 +116,8 @@ TEST_F(Installation, UneInstallationCoupeeAChaqueEtapeEstAcheveeParLaSuivante)
                                       .toUtf8());
     const QMap<QString, QByteArray> photos1 = etat(paths::join(an1, {QStringLiteral("images")}));
     const QMap<QString, QByteArray> photos2 = etat(paths::join(an2, {QStringLiteral("images")}));
-    const QStringList fixes{QStringLiteral(".installation-en-cours"), QStringLiteral(".paquet-installe.txt"),
+    const QStringList fixes{QStringLiteral(".installation-en-cours"), QStringLiteral(".paquet-installe.idx"),
+                            QStringLiteral(".paquet-installe.txt"),
                             QStringLiteral(".vizmora-ouvert"), QStringLiteral("classevizmora.idx"),
                             QStringLiteral("images")};
 
@@ -216,6 +220,58 @@ TEST_F(Installation, UnDisquePleinLaisseLAncienneBaseEnService)
     }
 }
 
+// A key or disk whose file system allocates 128 KB to each file: the room
+// is counted as it allocates it. A package over the school's installation
+// that cannot fit is refused before anything is copied, the room it needs
+// said; the earlier installation and its orders stay; one that fits goes in.
+TEST_F(Installation, SurUnDisqueAGrandesGrappesLaPlaceEstCompteeCommeIlLAlloue)
+{
+    const QString racine = sandbox_.path(QStringLiteral("cle"));
+    ExfatDisk disque(racine, sandbox_.path(QStringLiteral("cle.img")), {QStringLiteral("-c"), QStringLiteral("128K")});
+    if (!disque.active())
+        GTEST_SKIP() << "monter une clé exFAT demande les droits d'administrateur, mkfs.exfat et mount.exfat-fuse";
+    // Packages of that many students, each picture well under a cluster.
+    const auto paquetDe = [&](int eleves, const QString& nom) {
+        codes_.clear();
+        base::db().exec(QStringLiteral("DELETE FROM Eleves"));
+        db::Database::Transaction transaction(base::db());
+        for (int i = 0; i < eleves; ++i) {
+            codes_.append(eleve(QStringLiteral("6A"), QStringLiteral("NOM%1").arg(i), QStringLiteral("Jean")));
+            photo(dossiers_etab::de(etat::NomEtabEnCours).donnees, fichierEleve(codes_.back()));
+        }
+        transaction.commit();
+        return garder(livrer(), nom);
+    };
+    const QString petit = paquetDe(100, QStringLiteral("petit"));
+    const QString grand = paquetDe(420, QStringLiteral("grand"));
+    const QString moyen = paquetDe(300, QStringLiteral("moyen"));
+    QProcessEnvironment env = environnement();
+    env.insert(QStringLiteral("SCHOOLPHOTO_ROOT"), racine);
+    const QString cible = paths::join(racine, {QStringLiteral("vizmora2020")});
+    const QString base = paths::join(cible, {QStringLiteral("classevizmora.idx")});
+
+    ASSERT_EQ(installer(petit, env).code, 0);
+    commande(base, QStringLiteral("2026-03-09"));
+    const QMap<QString, QByteArray> avant = etat(cible);
+    const Execution plein = installer(grand, env, kRemplacer);
+    EXPECT_EQ(plein.code, 1);
+    EXPECT_TRUE(plein.sortie.contains(
+        QStringLiteral("Installation impossible : le disque de « %1 » est plein : l'installation a besoin de ").arg(cible)))
+        << plein.sortie.toStdString();
+    // At least a cluster for each picture, found before the copy: never the
+    // room a failed copy left.
+    const QRegularExpressionMatch besoin =
+        QRegularExpression(QStringLiteral("a besoin de ([0-9]+,[0-9]) Mo")).match(plein.sortie);
+    ASSERT_TRUE(besoin.hasMatch()) << plein.sortie.toStdString();
+    EXPECT_GE(besoin.captured(1).replace(u',', u'.').toDouble(), 420 * 128 / 1024.0) << plein.sortie.toStdString();
+    EXPECT_EQ(etat(cible), avant);
+    EXPECT_EQ(db::Database(base).scalar(QStringLiteral("SELECT count(*) FROM Ventes")), QStringLiteral("1"));
+
+    const Execution place = installer(moyen, env, kRemplacer);
+    EXPECT_EQ(place.code, 0) << place.sortie.toStdString();
+    EXPECT_EQ(lire(base), lire(baseDe(moyen)));
+}
+
 TEST_F(Installation, LeJournalDUneBaseCoupeeSuitSaCopieEtQuitteLaNouvelle)
 {
     const QString paquet = livrerPaquet();
@@ -232,7 +288,8 @@ TEST_F(Installation, LeJournalDUneBaseCoupeeSuitSaCopieEtQuitteLaNouvelle)
     const QString gardee = gardees()[0];
     // Nothing beside the new database that SQLite would play into it.
     EXPECT_EQ(QDir(ecole()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              (QStringList{QStringLiteral(".installation-en-cours"), QStringLiteral(".paquet-installe.txt"),
+              (QStringList{QStringLiteral(".installation-en-cours"), QStringLiteral(".paquet-installe.idx"),
+                           QStringLiteral(".paquet-installe.txt"),
                            QStringLiteral(".vizmora-ouvert"), QStringLiteral("classevizmora.idx"), gardee,
                            gardee + QStringLiteral("-journal")}));
 
@@ -270,7 +327,7 @@ TEST_F(Installation, TantQueVizmoraEstOuvertLInstallationNeChangeRien)
     // the Vizmora that finalise.bat starts finds the folder free.
     outil(QStringLiteral("vizmora"),
           "flock -n -s \"$SCHOOLPHOTO_ROOT/vizmora2020/.vizmora-ouvert\" echo vizmora marque le dossier\n");
-    const Execution apres = installer(paquet, avecOutils(), kRemplacer);
+    const Execution apres = installer(paquet, avecAffichage(avecOutils()), kRemplacer);
     EXPECT_EQ(apres.code, 0) << apres.sortie.toStdString();
     EXPECT_TRUE(apres.sortie.endsWith(QStringLiteral("vizmora marque le dossier\n"))) << apres.sortie.toStdString();
     EXPECT_EQ(lire(baseEcole()), lire(paths::join(paquet, {QStringLiteral("classevizmora.idx")})));
@@ -323,7 +380,7 @@ TEST_F(Installation, PendantUneAutreInstallationLeScriptLeDit)
                                     .toUtf8());
     outil(QStringLiteral("vizmora"), "cd \"$SCHOOLPHOTO_ROOT/vizmora2020\" && flock -n -x .installation-en-cours "
                                      "flock -n -x .vizmora-ouvert echo vizmora libre de tout verrou\n");
-    const QProcessEnvironment env = avecOutils();
+    const QProcessEnvironment env = avecAffichage(avecOutils());
 
     QProcess premiere;
     premiere.setProcessEnvironment(env);
