@@ -5,6 +5,7 @@ namespace csv {
 namespace {
 
 constexpr QChar kMark = u'\'';
+constexpr QChar kQuote = u'"';
 
 bool opensFormula(QChar c)
 {
@@ -12,13 +13,14 @@ bool opensFormula(QChar c)
 }
 
 // Whether a spreadsheet could read the text as a formula, once the apostrophes in front of it
-// (marks it already carries) are taken as a text of their own.
+// (marks it already carries) are taken as a text of their own. The quotes it may take as the
+// quoting of the field, and the blanks it may drop, are looked past.
 bool needsMark(QStringView text)
 {
     qsizetype i = 0;
     while (i < text.size() && text[i] == kMark)
         ++i;
-    while (i < text.size() && text[i] == u' ')
+    while (i < text.size() && (text[i] == u' ' || text[i] == kQuote))
         ++i;
     return i < text.size() && opensFormula(text[i]);
 }
@@ -28,6 +30,15 @@ bool needsMark(QStringView text)
 QString guarded(const QString& value)
 {
     return needsMark(value) ? kMark + value : value;
+}
+
+QString quoted(const QString& value)
+{
+    QString field = guarded(value);
+    if (!field.contains(kQuote))
+        return field;
+    field.replace(kQuote, QStringLiteral("\"\""));
+    return kQuote + field + kQuote;
 }
 
 QString unguarded(const QString& field)

@@ -9,14 +9,15 @@ namespace {
 
 // A separator or a line break inside a value would shift the lab's fields
 // or add a line: it is written as a blank. The lab and the photographer open
-// the list in a spreadsheet, which must not run a name as a formula.
+// the list in a spreadsheet, which must not run a name as a formula, nor take
+// the quotes of a name for the quoting of its field.
 QString champ(QString valeur)
 {
     for (QChar& c : valeur) {
         if (c == u';' || c.category() == QChar::Other_Control)
             c = u' ';
     }
-    return csv::guarded(valeur);
+    return csv::quoted(valeur);
 }
 
 } // namespace

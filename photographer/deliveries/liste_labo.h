@@ -17,8 +17,9 @@ struct Ligne {
 
 // "<CdeEleves>;<Nom>;<Prenom>;" for each student, in the given order: one
 // line of three fields each, as ";", CR, LF and the other control characters
-// of a value are written as blanks, and a field a spreadsheet would run as a
-// formula is written as a text (csv::guarded).
+// of a value are written as blanks, a field a spreadsheet would run as a
+// formula is written as a text, and one that holds a double quote is quoted
+// (csv::quoted).
 QStringList lignes(const std::vector<Ligne>& eleves);
 
 // "<name>_DDMMYYYYhhmmss.csv", the name made one path component.

@@ -70,10 +70,7 @@ Quantite quantiteValide(const QString& texte)
 {
     if (QString refus = montant::refusQuantite(texte); !refus.isEmpty())
         return {{}, refus};
-    const montant::Somme valeur = montant::quantite(texte);
-    if (!valeur || *valeur > montant::kQuantiteMax)
-        return {{}, QStringLiteral("La quantité ne peut pas dépasser %1.").arg(montant::chiffres(montant::kQuantiteMax))};
-    return {QString::number(*valeur), {}};
+    return {QString::number(*montant::quantite(texte)), {}};
 }
 
 // The lines are read as the orders list reads them, whose prices also keep

@@ -2,8 +2,6 @@
 
 #include "common/text.h"
 
-#include <algorithm>
-
 namespace montant {
 
 namespace {
@@ -33,19 +31,24 @@ QString deuxDecimales(quint64 absolu)
     return QStringLiteral("%1").arg(absolu % 100, 2, 10, QLatin1Char('0'));
 }
 
-// The digits of a quantity, its blanks dropped; "" when the text is no
-// quantity: no digits, another character, or no digit other than 0.
-QString chiffresDeQuantite(const QString& texte)
+// The value of a quantity's text, blanks dropped; nothing when the text is
+// no quantity: no digits, another character, or no digit other than 0. Past
+// nine digits (leading zeros aside) the value is larger than any quantity,
+// however long, and is given as kQuantiteMax + 1.
+std::optional<qint64> valeurDeQuantite(const QString& texte)
 {
     QString chiffres;
     for (const QChar c : texte) {
         if (c.isSpace())
             continue;
         if (c < u'0' || c > u'9')
-            return {};
-        chiffres += c;
+            return std::nullopt;
+        if (c != u'0' || !chiffres.isEmpty())
+            chiffres += c;
     }
-    return std::any_of(chiffres.cbegin(), chiffres.cend(), [](QChar c) { return c != u'0'; }) ? chiffres : QString();
+    if (chiffres.isEmpty())
+        return std::nullopt;
+    return chiffres.size() > 9 ? kQuantiteMax + 1 : chiffres.toLongLong();
 }
 
 } // namespace
@@ -81,17 +84,20 @@ Somme centimes(const QString& prix)
 
 Somme quantite(const QString& texte)
 {
-    bool lu = false;
-    const qint64 valeur = chiffresDeQuantite(texte).toLongLong(&lu);
-    return lu ? Somme(valeur) : std::nullopt;
+    const std::optional<qint64> valeur = valeurDeQuantite(texte);
+    return valeur && *valeur <= kQuantiteMax ? valeur : std::nullopt;
 }
 
 QString refusQuantite(const QString& texte)
 {
-    if (!chiffresDeQuantite(texte).isEmpty())
-        return {};
-    return QStringLiteral("« %1 » n'est pas une quantité : un nombre entier supérieur à 0, sans signe ni autre texte.")
-        .arg(texte);
+    const std::optional<qint64> valeur = valeurDeQuantite(texte);
+    if (!valeur)
+        return QStringLiteral("« %1 » n'est pas une quantité : un nombre entier supérieur à 0, sans signe ni autre "
+                              "texte.")
+            .arg(texte);
+    if (*valeur > kQuantiteMax)
+        return QStringLiteral("« %1 » dépasse la plus grande quantité acceptée, %2.").arg(texte, chiffres(kQuantiteMax));
+    return {};
 }
 
 QString chiffres(qint64 entier)

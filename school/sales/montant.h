@@ -12,10 +12,11 @@
 namespace montant {
 
 // What an order may bill: a price up to 999 999,99 € (the highest price the
-// photographer's program takes too) and a quantity up to 9 999. A line then stays below 10^12 cents and its gain, a difference of
+// photographer's program takes too) and a quantity up to 9 999, typed or
+// stored. A line then stays below 10^12 cents and its gain, a difference of
 // two prices, below 2 x 10^12; qint64 holds 9.2 x 10^18, so more than four
-// million such lines sum without coming near its end. Lines stored by other
-// means may hold anything, which is why every product and sum is checked.
+// million such lines sum without coming near its end. Every product and sum
+// is checked all the same.
 constexpr qint64 kPrixMax = text::kPriceMaxCents;
 constexpr qint64 kQuantiteMax = 9'999;
 
@@ -33,14 +34,15 @@ Somme moins(Somme a, Somme b);
 // no sum it enters is ever shown as a number.
 Somme centimes(const QString& prix);
 
-// A quantity, typed or stored: a whole number of at least 1, blanks ignored
-// ("9 999" is 9999). Nothing when the text is no quantity ("", "0", "-3",
-// "3,7"), so that no sum it enters is ever shown as a number, as with a price
-// refused; nothing too when it is too long to be read.
+// A quantity, typed or stored: a whole number from 1 to kQuantiteMax, blanks
+// ignored ("9 999" is 9999). Nothing when the text is no quantity ("", "0",
+// "-3", "3,7") or one larger than an order may bill, past which the totals
+// could overflow: no sum it enters is ever shown as a number, as with a price
+// refused, and the line that holds it is named.
 Somme quantite(const QString& texte);
 
 // Why the text is no quantity, in French, starting with the text itself
-// (« -3 » n'est pas une quantité...); "" when it is one, however large.
+// (« -3 » n'est pas une quantité..., « 10000 » dépasse...); "" when it is one.
 QString refusQuantite(const QString& texte);
 
 // What an amount shows in place of its number when a price it enters is

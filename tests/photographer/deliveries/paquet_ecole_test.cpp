@@ -3,6 +3,7 @@
 #include "common/files.h"
 #include "photographer/deliveries/paquet_ecole.h"
 #include "photographer/deliveries/fenetre_paquet.h"
+#include "photographer/data/roster.h"
 #include "photographer/shoot/choix_classe.h"
 #include "photographer/workspace/accueil.h"
 
@@ -161,6 +162,19 @@ TEST_F(PaquetEcole, UnNouveauPaquetNeGardeRienDuPrecedent)
     db::Database ecole(paths::join(paquet(), {QStringLiteral("classevizmora.idx")}));
     EXPECT_EQ(ecole.scalar(QStringLiteral("SELECT count(*) FROM Eleves")), QStringLiteral("3"));
     EXPECT_EQ(ecole.scalar(QStringLiteral("SELECT count(*) FROM Etablissement")), QStringLiteral("1"));
+}
+
+// Names added at the shoot reach the lab list by the rule of imported ones: a
+// spreadsheet that reads quotes finds a name in each field, never a formula.
+TEST_F(PaquetEcole, LaListeDuLaboGardeCommeTexteUnNomEntreGuillemetsAjouteALaPriseDeVue)
+{
+    const QString cle = roster::ajouterEleve(etat::CodeEtabEnCours, QStringLiteral("6A"), QStringLiteral("\"=2+3\""),
+                                             QStringLiteral("\"+cmd|' /C calc'!A0\""));
+    ASSERT_TRUE(paquet_ecole::livrer(etat::CodeEtabEnCours, [](int) {}).reussie);
+    const QStringList listes = QDir(bureau(QStringLiteral("labo"))).entryList(QDir::Files);
+    ASSERT_EQ(listes.size(), 1);
+    EXPECT_EQ(lire(paths::join(bureau(QStringLiteral("labo")), {listes[0]})),
+              cle.toLatin1() + ";\"'\"\"=2+3\"\"\";\"'\"\"+cmd|' /C calc'!A0\"\"\";\r\n");
 }
 
 TEST_F(PaquetEcole, LeDossierLivreResteLAncienPaquetEntierJusquALaFin)

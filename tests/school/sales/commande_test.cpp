@@ -157,9 +157,9 @@ TEST_F(Commande, UnPrixOuUneQuantiteHorsBornesEstRefuse)
     } cas[] = {
         {ModeCommande::Recommande, false, "999999,99", "9999", ""},
         {ModeCommande::Recommande, true, "999999,99", "9 999", ""},
-        {ModeCommande::Recommande, false, "3,50", "10000", "La quantité ne peut pas dépasser 9 999."},
-        {ModeCommande::Recommande, true, "12,50", "999999999", "La quantité ne peut pas dépasser 9 999."},
-        {ModeCommande::Recommande, false, "3,50", "99999999999999999999", "La quantité ne peut pas dépasser 9 999."},
+        {ModeCommande::Recommande, false, "3,50", "10000", "« 10000 » dépasse la plus grande quantité acceptée, 9 999."},
+        {ModeCommande::Recommande, true, "12,50", "999999999", "« 999999999 » dépasse la plus grande quantité"},
+        {ModeCommande::Recommande, false, "3,50", "99999999999999999999", "« 99999999999999999999 » dépasse"},
         {ModeCommande::Recommande, false, "1000000", "1", "« 1000000 » dépasse le prix le plus élevé accepté, 999 999,99 €"},
         {ModeCommande::Recommande, true, "999999999999999", "1", "dépasse le prix le plus élevé accepté"},
         {ModeCommande::Commande, true, "1000000,00", "1",

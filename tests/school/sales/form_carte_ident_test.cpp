@@ -308,7 +308,7 @@ TEST_F(CarteIdentite, UneQuantiteAbsurdeEstRefuseeAvecSaLimite)
     cocher(article(2));
     EXPECT_TRUE(QTest::qWaitFor([&] { return quantite(2)->selectedText() == QStringLiteral("1"); }, 5000));
     QTest::keyClicks(quantite(2), QStringLiteral("999999999"));
-    dialogues.message(QStringLiteral("La quantité ne peut pas dépasser 9 999."));
+    dialogues.message(QStringLiteral("« 999999999 » dépasse la plus grande quantité acceptée, 9 999."));
     QTest::keyClick(quantite(2), Qt::Key_Return);
     EXPECT_NE(existingForm<FormCarteIdent>(), nullptr);
     EXPECT_EQ(dialogues.lastPrompt().icon, dialogs::Icon::Exclamation);

@@ -388,21 +388,21 @@ TEST_F(Ventes, DetailEtRecapitulatifSontEcritsEnWindows1252PuisImprimes)
                                                                        {QStringLiteral("print"), recap}}));
 }
 
-// A stored line of absurd price and quantity, as an older version or an
-// edit of the database may leave, wraps no total round and bills no misread
-// price: the secretary is told which order, every amount it enters says it
+// Stored lines of absurd price and quantity, as an older version or an
+// edit of the database may leave, wrap no total round and bill no misread
+// price: the secretary is told which order, every amount they enter says it
 // cannot be computed, on screen, in the documents and on paper, and the
-// amounts it does not enter stay exact.
+// amounts they do not enter stay exact.
 TEST_F(Ventes, UneLigneAbsurdeNeDonneAucunTotalFaux)
 {
     exemple::inserer(base::db(),
-                     {ligne(QStringLiteral("2026-03-09"), QStringLiteral("1"), QStringLiteral("DUPONT"),
-                            QStringLiteral("Léa"), kRec, QStringLiteral("99999"), QStringLiteral("0"),
-                            QStringLiteral("999999999999")),
-                      dans(ligne(QStringLiteral("2026-03-09"), QStringLiteral("2"), QStringLiteral("MARTIN"),
+                     {dans(ligne(QStringLiteral("2026-03-09"), QStringLiteral("2"), QStringLiteral("MARTIN"),
                                  QStringLiteral("Zoé"), kPochette, QStringLiteral("1.250,00"),
                                  QStringLiteral("0,00"), QStringLiteral("1")),
                            QStringLiteral("3C")),
+                      ligne(QStringLiteral("2026-03-09"), QStringLiteral("1"), QStringLiteral("DUPONT"),
+                            QStringLiteral("Léa"), kRec, QStringLiteral("99999"), QStringLiteral("0"),
+                            QStringLiteral("999999999999")),
                       dans(ligne(QStringLiteral("2026-03-09"), QStringLiteral("3"), QStringLiteral("PETIT"),
                                  QStringLiteral("Jo"), kPochette, QStringLiteral("15,00"),
                                  QStringLiteral("10,00"), QStringLiteral("1")),
@@ -425,7 +425,7 @@ TEST_F(Ventes, UneLigneAbsurdeNeDonneAucunTotalFaux)
     controle<QAction>(QStringLiteral("Mnu_Imp_Detail"))->trigger();
     const QStringList detail = document(impressions_ventes::kDetail);
     EXPECT_TRUE(detail.contains(QStringLiteral("<tr><td width=\"800\">DUPONT Léa : Recommande Pochette A Quantité :"
-                                               " 999999999999 = incalculable<br></td></tr>")));
+                                               " 999999999999 = quantité refusée « 999999999999 »<br></td></tr>")));
     EXPECT_TRUE(detail.contains(QStringLiteral("<tr><td width=\"800\">MARTIN Zoé : Commande Pochette A : "
                                                "prix refusé « 1.250,00 »<br></td></tr>")));
     controle<QAction>(QStringLiteral("MNU_Imp_Solde"))->trigger();

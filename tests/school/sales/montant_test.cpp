@@ -33,18 +33,21 @@ TEST_P(MontantSousLocale, LitLesPrixParLaRegleDesPrix)
         EXPECT_EQ(montant::centimes(QString::fromUtf8(c.texte)), c.centimes) << c.texte;
 }
 
-// A quantity is a whole number of at least 1, typed or stored: what an older
-// version or an edited database left ("-4", "3,7", "") sums to nothing, never
-// to the number it starts with, and says why.
+// A quantity is a whole number from 1 to 9 999, typed or stored: what an
+// older version or an edited database left ("-4", "3,7", "", a quantity too
+// large for the sums) sums to nothing, never to the number it starts with,
+// and says why.
 TEST_P(MontantSousLocale, LitLesQuantitesParLaRegleDesQuantites)
 {
     const struct {
         const char* texte;
         montant::Somme valeur;
     } cas[] = {
-        {"2", 2}, {" 1 0", 10}, {"9 999", 9999}, {"0001", 1}, {"999999999999", 999999999999},
+        {"2", 2}, {" 1 0", 10}, {"9 999", 9999}, {"0001", 1}, {"000000000000000000000009999", 9999},
         {"", std::nullopt}, {" ", std::nullopt}, {"0", std::nullopt}, {"00", std::nullopt}, {"-4", std::nullopt},
         {"+2", std::nullopt}, {"3,7", std::nullopt}, {"3.0", std::nullopt}, {"2a", std::nullopt}, {"abc", std::nullopt},
+        {"10000", std::nullopt}, {"10 000", std::nullopt}, {"999999999999", std::nullopt},
+        {"99999999999999999999", std::nullopt}, {"18446744073709551617", std::nullopt},
     };
     for (const auto& c : cas) {
         const QString texte = QString::fromUtf8(c.texte);
@@ -53,9 +56,8 @@ TEST_P(MontantSousLocale, LitLesQuantitesParLaRegleDesQuantites)
     }
     EXPECT_EQ(montant::refusQuantite(QStringLiteral("-4")),
               QStringLiteral("« -4 » n'est pas une quantité : un nombre entier supérieur à 0, sans signe ni autre texte."));
-    // Too long to be read is a quantity all the same: its sums overflow.
-    EXPECT_EQ(montant::quantite(QStringLiteral("99999999999999999999")), std::nullopt);
-    EXPECT_EQ(montant::refusQuantite(QStringLiteral("99999999999999999999")), QString());
+    EXPECT_EQ(montant::refusQuantite(QStringLiteral("99999999999999999999")),
+              QStringLiteral("« 99999999999999999999 » dépasse la plus grande quantité acceptée, 9 999."));
 }
 
 // Every group of three integer digits gets its blank, whatever the size.
