@@ -1,6 +1,10 @@
 // Builds the school package and one renamed photo set of an establishment of
 // 1,000 students with 1,000 real pictures, several times, and compares the
 // median time of each with a plain recursive copy of the same files (cp -r).
+// A delivery is timed to its end, which syncs its file system; cp -r is timed
+// alone (the goal's yardstick) and with the same sync after it. Every run of
+// either side starts without its output folder, on a disk with nothing left
+// to write back.
 
 #include "common/database.h"
 #include "common/files.h"
@@ -30,21 +34,13 @@
 namespace {
 
 constexpr int kEleves = 1000;
-constexpr int kRuns = 5;
+constexpr int kRuns = 9;
 
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     const size_t middle = values.size() / 2;
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-double millisecondsOf(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.nsecsElapsed() / 1e6;
 }
 
 QString findInput(int argc, char** argv)
@@ -100,7 +96,9 @@ struct Measure {
     QString name;
     std::function<void()> clear;
     std::function<void()> run;
+    std::function<void()> sync; // timed on top of run, for cp -r; empty for a delivery
     std::vector<double> times;
+    std::vector<double> synced; // run and sync
 };
 
 // Each delivery followed by the plain copy of the same files; every run
@@ -119,21 +117,24 @@ std::vector<Measure> deliveriesAndCopies(const QString& copies, QTextStream& err
         }
     };
 
+    // The same call a delivery ends with.
+    const auto syncCopies = [=] { check(files::syncFileSystem(copies), QStringLiteral("sync")); };
+
     return {
         {QStringLiteral("school package"), [=] { files::removeTree(package); },
          [=] {
              const livraison::Issue issue = paquet_ecole::livrer(etat::CodeEtabEnCours, quiet);
              check(issue.reussie, issue.message);
-         }, {}},
+         }, {}, {}, {}},
         {QStringLiteral("cp -r of its pictures"), [=] { files::removeTree(copies); },
-         [=] { check(plainCopy(folders.donnees, copies), QStringLiteral("cp -r")); }, {}},
+         [=] { check(plainCopy(folders.donnees, copies), QStringLiteral("cp -r")); }, syncCopies, {}, {}},
         {QStringLiteral("renamed set \"Nom Prénom.jpg\""), [=] { files::removeTree(renamed); },
          [=] {
              const livraison::Issue issue = jeux_photos::livrer(set, etat::CodeEtabEnCours, etat::NomEtabEnCours, quiet);
              check(issue.reussie, issue.message);
-         }, {}},
+         }, {}, {}, {}},
         {QStringLiteral("cp -r of its pictures"), [=] { files::removeTree(copies); },
-         [=] { check(plainCopy(folders.br, copies), QStringLiteral("cp -r")); }, {}},
+         [=] { check(plainCopy(folders.br, copies), QStringLiteral("cp -r")); }, syncCopies, {}, {}},
     };
 }
 
@@ -169,22 +170,39 @@ int main(int argc, char** argv)
             measure.clear();
             // Each run starts with nothing left to write back from the one before.
             ::sync();
-            const double ms = millisecondsOf(measure.run);
-            if (run > 0)
+            QElapsedTimer timer;
+            timer.start();
+            measure.run();
+            const double ms = timer.nsecsElapsed() / 1e6;
+            if (measure.sync)
+                measure.sync();
+            const double synced = timer.nsecsElapsed() / 1e6;
+            if (run > 0) {
                 measure.times.push_back(ms);
+                measure.synced.push_back(synced);
+            }
         }
     }
     if (failed)
         return 1;
 
+    const auto ms = [](double value) { return QString::number(value, 'f', 1) + QStringLiteral(" ms"); };
     out << kEleves << " students, " << kEleves << " pictures of 400x400 from " << input << ", median of " << kRuns
-        << " runs\n";
+        << " runs (fastest and slowest in brackets)\n";
     for (size_t i = 0; i < measures.size(); i += 2) {
-        const double delivery = median(measures[i].times);
-        const double plain = median(measures[i + 1].times);
-        out << measures[i].name << ": " << QString::number(delivery, 'f', 1) << " ms\n";
-        out << measures[i + 1].name << ": " << QString::number(plain, 'f', 1) << " ms\n";
-        out << "ratio: " << QString::number(delivery / plain, 'f', 2) << " (goal at most 1.50)\n";
+        const Measure& delivery = measures[i];
+        const Measure& plain = measures[i + 1];
+        const auto spread = [&](const std::vector<double>& times) {
+            const auto [fastest, slowest] = std::minmax_element(times.begin(), times.end());
+            return ms(median(times)) + QStringLiteral(" [") + ms(*fastest) + QStringLiteral(", ") + ms(*slowest)
+                + QStringLiteral("]");
+        };
+        out << delivery.name << " (its sync included): " << spread(delivery.times) << "\n";
+        out << plain.name << ": " << spread(plain.times) << "\n";
+        out << plain.name << " + sync: " << spread(plain.synced) << "\n";
+        out << "ratio: " << QString::number(median(delivery.times) / median(plain.times), 'f', 2)
+            << " (goal at most 1.50); to cp -r + sync: "
+            << QString::number(median(delivery.times) / median(plain.synced), 'f', 2) << "\n";
     }
     return 0;
 }

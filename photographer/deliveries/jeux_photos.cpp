@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <future>
 
 namespace jeux_photos {
 
@@ -49,11 +50,18 @@ QString dossierSource(Source source, const dossiers_etab::Dossiers& dossiers)
     return {};
 }
 
-// What a set copies, and how many of the photographed students it delivers.
+// What a set copies. A photographed student's file is delivered under his names only when it
+// holds the bytes of his working picture, checked as it is copied, several at once; else his
+// name stays unused, and in a set that adds to its folder the earlier folder's file of that
+// name stays in its place.
 struct Plan {
     std::vector<livraison::Copie> copies;
-    int livres = 0;
-    QStringList manquants; // "DUPONT Émile (classe 5D)"
+    struct Controle {
+        QString original;  // the student's working picture; "" for a file not checked
+        QString precedent; // the earlier folder's file of that name; "" when it goes
+    };
+    std::vector<Controle> controles; // one per copy
+    std::vector<int> eleves;         // per photographed student: his copy, -1 when he has no file
 };
 
 // A photographed student of the establishment and the file of the set's source folder
@@ -69,9 +77,17 @@ std::vector<Photographie> photographies(const Regle& regle, const dossiers_etab:
                                         const QString& codeEtab)
 {
     const QHash<QString, int> numeros = roster::numeros(codeEtab);
+    const std::vector<roster::Eleve> eleves = roster::tous(codeEtab);
+    // Each student's picture is looked for on the disk, several at once.
+    std::vector<QString> travaux(eleves.size());
+    livraison::enParallele(eleves.size(), [&](std::size_t i) {
+        travaux[i] = pictures::findStudentPicture(dossiers.donnees, eleves[i].cle, eleves[i].nom, eleves[i].prenom);
+        return true;
+    });
     std::vector<Photographie> resultat;
-    for (const roster::Eleve& eleve : roster::tous(codeEtab)) {
-        const QString travail = pictures::findStudentPicture(dossiers.donnees, eleve.cle, eleve.nom, eleve.prenom);
+    for (std::size_t i = 0; i < eleves.size(); ++i) {
+        const roster::Eleve& eleve = eleves[i];
+        const QString& travail = travaux[i];
         if (travail.isEmpty())
             continue;
         const int numero = numeros.value(eleve.cle, 1);
@@ -149,16 +165,15 @@ QString prendre(Fichiers& restants, const QString& fichier)
 // The copies of the set. Each photographed student's file goes under the rule's name for his
 // plain names, numbered as his files are, so that namesakes never share a file; the files that
 // are nobody's now (a deleted student's) follow under the rule's name of their own. Two names
-// that the rule makes one ("Jean_Pierre" and "Jean-Pierre") get the first free number. The
-// class tree is copied whole. A student whose file is missing, or whose low-resolution file is
-// not a copy of his picture, is counted out, and that file is not delivered under his names.
-Plan planifier(const Regle& regle, const std::vector<Photographie>& photos, const QString& source,
-               const QString& destination)
+// that the rule makes one ("Jean_Pierre" and "Jean-Pierre") get the first free number. A
+// student's name is his even when his file proves not to be his picture: another's file never
+// takes it. The class tree is copied whole.
+Plan planifier(const Regle& regle, const std::vector<Photographie>& photos, Fichiers restants,
+               const QString& source, const QString& livre, const QString& destination)
 {
     Plan plan;
-    Fichiers restants = fichiersSource(regle, source);
     namesakes::UniqueNames cibles;
-    const auto copier = [&](const QString& fichier, const QString& nouveau) {
+    const auto copier = [&](const QString& fichier, const QString& nouveau, const QString& original) {
         const QStringList parties = nouveau.split(u'/');
         QStringList composants;
         for (const QString& partie : parties)
@@ -166,20 +181,20 @@ Plan planifier(const Regle& regle, const std::vector<Photographie>& photos, cons
         if (regle.source != Source::Classes)
             composants.last() = cibles.take(composants.last());
         plan.copies.push_back({paths::join(source, fichier.split(u'/')), paths::join(destination, composants)});
+        const bool garde = !original.isEmpty() && !regle.remplacer;
+        plan.controles.push_back({original, garde ? paths::join(livre, composants) : QString()});
     };
     for (const Photographie& photo : photos) {
         const QString trouve = prendre(restants, photo.fichier);
         const QString nouveau = regle.source == Source::Classes || trouve.isEmpty() ? trouve
                                                                                     : renommerEleve(regle, photo, trouve);
-        const bool sienne = !nouveau.isEmpty()
-            && (regle.source == Source::Archive || copieDe(paths::join(source, trouve.split(u'/')), photo.travail));
-        if (!sienne) {
-            plan.manquants << QStringLiteral("%1 %2 (classe %3)").arg(photo.eleve.nom, photo.eleve.prenom,
-                                                                       photo.eleve.classe);
+        if (nouveau.isEmpty()) {
+            plan.eleves.push_back(-1);
             continue;
         }
-        ++plan.livres;
-        copier(trouve, nouveau);
+        plan.eleves.push_back(int(plan.copies.size()));
+        // The archive holds originals, which no working picture equals.
+        copier(trouve, nouveau, regle.source == Source::Archive ? QString() : photo.travail);
     }
     QStringList autres = restants.values();
     autres.sort();
@@ -189,7 +204,7 @@ Plan planifier(const Regle& regle, const std::vector<Photographie>& photos, cons
             report::detail(QStringLiteral("nom non reconnu, fichier non livré : ") + fichier);
             continue;
         }
-        copier(fichier, nouveau);
+        copier(fichier, nouveau, QString());
     }
     return plan;
 }
@@ -227,37 +242,55 @@ QString creerDossiersCibles(const std::vector<livraison::Copie>& liste)
     return {};
 }
 
-// The whole set in the folder being built.
-QString construire(const Regle& regle, const std::vector<Photographie>& photos, const QString& source,
-                   const QString& livre, const QString& chantier, const livraison::Avancement& avancement,
-                   Plan& plan)
+// The whole set in the folder being built. `refuses` receives, per copy of the plan, whether
+// the file proved not to be its student's.
+QString construire(const Regle& regle, const std::vector<Photographie>& photos, const Fichiers& fichiers,
+                   const QString& source, const QString& livre, const QString& chantier,
+                   const livraison::Avancement& avancement, Plan& plan, std::vector<char>& refuses)
 {
     avancement(5);
-    plan = planifier(regle, photos, source, chantier);
+    plan = planifier(regle, photos, fichiers, source, livre, chantier);
     std::vector<livraison::Copie> liste = plan.copies;
     if (!regle.remplacer) {
-        std::vector<livraison::Copie> anciennes = reprises(livre, chantier, liste);
-        liste.insert(liste.begin(), anciennes.begin(), anciennes.end());
+        const std::vector<livraison::Copie> anciennes = reprises(livre, chantier, liste);
+        liste.insert(liste.end(), anciennes.begin(), anciennes.end());
     }
     if (QString erreur = creerDossiersCibles(liste); !erreur.isEmpty())
         return erreur;
+    refuses.assign(plan.copies.size(), false);
+    const auto choisir = [&](std::size_t i) {
+        if (i >= plan.controles.size() || plan.controles[i].original.isEmpty()
+            || copieDe(liste[i].source, plan.controles[i].original))
+            return liste[i].source;
+        refuses[i] = true;
+        const QString& precedent = plan.controles[i].precedent;
+        return !precedent.isEmpty() && QFileInfo(precedent).isFile() ? precedent : QString();
+    };
     const int total = int(liste.size());
-    return livraison::copier(liste, [&](int faites) { avancement(5 + 95 * faites / total); });
+    return livraison::copier(liste, [&](int faites) { avancement(5 + 95 * faites / total); }, nullptr, choisir);
 }
 
 // What the end message adds when a photographed student is not in the set.
-QString bilan(const Plan& plan, const QString& source)
+QString bilan(const std::vector<Photographie>& photos, const Plan& plan, const std::vector<char>& refuses,
+              const QString& source)
 {
-    if (plan.manquants.isEmpty())
+    QStringList manquants; // "DUPONT Émile (classe 5D)"
+    for (std::size_t i = 0; i < photos.size(); ++i) {
+        const int copie = plan.eleves[i];
+        if (copie < 0 || refuses[std::size_t(copie)])
+            manquants << QStringLiteral("%1 %2 (classe %3)").arg(photos[i].eleve.nom, photos[i].eleve.prenom,
+                                                                 photos[i].eleve.classe);
+    }
+    if (manquants.isEmpty())
         return {};
     constexpr qsizetype kNommes = 20;
-    QStringList noms = plan.manquants.mid(0, kNommes);
-    if (plan.manquants.size() > kNommes)
-        noms << QStringLiteral("… et %1 autre(s)").arg(plan.manquants.size() - kNommes);
+    QStringList noms = manquants.mid(0, kNommes);
+    if (manquants.size() > kNommes)
+        noms << QStringLiteral("… et %1 autre(s)").arg(manquants.size() - kNommes);
     return QStringLiteral("\n\nAttention : %1 élève(s) photographié(s) sur %2 n'ont pas été livré(s), car le dossier "
                           "« %3 » ne contient pas leur photo :\n%4")
-        .arg(QString::number(plan.manquants.size()), QString::number(plan.livres + plan.manquants.size()),
-             QDir::toNativeSeparators(source), noms.join(u'\n'));
+        .arg(QString::number(manquants.size()), QString::number(photos.size()), QDir::toNativeSeparators(source),
+             noms.join(u'\n'));
 }
 
 } // namespace
@@ -347,19 +380,23 @@ Issue livrer(const Regle& regle, const QString& codeEtab, const QString& nomEtab
         return Issue::echec(QStringLiteral("Aucune photo n'a encore été classée pour l'établissement « %1 » : le dossier "
                                            "« %2 » n'existe pas.")
                                 .arg(nomEtab, QDir::toNativeSeparators(source)));
+    // The source folder is listed while the database is read.
+    std::future<Fichiers> listage = std::async(std::launch::async, fichiersSource, std::cref(regle), source);
     std::vector<Photographie> photos;
     try {
         photos = photographies(regle, dossiers, codeEtab);
     } catch (const db::Error& error) {
         return Issue::echec(report::logged(error));
     }
+    const Fichiers fichiers = listage.get();
     const QString racine = regle.labo ? livraison::racineLabo() : livraison::racineAGraver();
     if (QString erreur = livraison::creerDossier(racine); !erreur.isEmpty())
         return Issue::echec(erreur);
     const QString livre = paths::join(racine, {paths::component(nomEtab + regle.suffixe)});
     Plan plan;
+    std::vector<char> refuses;
     if (QString erreur = livraison::construireAPart(livre, [&](const QString& chantier) {
-            return construire(regle, photos, source, livre, chantier, avancement, plan);
+            return construire(regle, photos, fichiers, source, livre, chantier, avancement, plan, refuses);
         });
         !erreur.isEmpty())
         return Issue::echec(erreur);
@@ -368,7 +405,7 @@ Issue livrer(const Regle& regle, const QString& codeEtab, const QString& nomEtab
         ? QStringLiteral("Transfert terminé. Vous pouvez graver le contenu du dossier labo\\%1 situé sur le bureau").arg(nomEtab)
         : QStringLiteral("Transfert terminé. Vous pouvez graver le contenu du dossier A GRAVER\\%1%2 situé sur le bureau")
               .arg(nomEtab, regle.suffixe);
-    return Issue::succes(message + bilan(plan, source), racine);
+    return Issue::succes(message + bilan(photos, plan, refuses, source), racine);
 }
 
 } // namespace jeux_photos

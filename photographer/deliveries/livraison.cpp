@@ -48,16 +48,16 @@ QStringList fichiersVisibles(const QString& dossier)
 
 namespace {
 
-// What the copiers of one delivery tell the thread that waits for them.
+// What the workers of one delivery tell the thread that waits for them.
 struct Suivi {
     std::mutex garde;
     std::condition_variable changement;
-    int faites = 0; // files copied
-    int actifs = 0; // copiers still at work
+    int faites = 0; // work done
+    int actifs = 0; // workers still at it
 };
 
 // Tells `apres`, on the calling thread (the only one that may touch a
-// window), the number of files done as it grows, until no copier is left.
+// window), the number done as it grows, until no worker is left.
 void suivre(Suivi& suivi, const std::function<void(int)>& apres)
 {
     for (int dites = 0;;) {
@@ -76,26 +76,20 @@ void suivre(Suivi& suivi, const std::function<void(int)>& apres)
 
 } // namespace
 
-QString copier(const std::vector<Copie>& copies, const std::function<void(int)>& apres,
-               std::vector<digest::Fingerprint>* empreintes)
+void enParallele(std::size_t nombre, const std::function<bool(std::size_t)>& travail,
+                 const std::function<void(int)>& apres)
 {
-    if (empreintes)
-        empreintes->assign(copies.size(), {});
-    std::vector<QString> erreurs(copies.size());
-    std::atomic<std::size_t> suivante{0};
-    std::atomic<bool> echec{false};
+    std::atomic<std::size_t> suivant{0};
+    std::atomic<bool> arret{false};
     Suivi suivi;
-    const auto copieur = [&] {
-        for (std::size_t i = suivante++; i < copies.size() && !echec; i = suivante++) {
-            QString erreur = files::copyWhole(copies[i].source, copies[i].cible, files::Sync::InBuiltFolder,
-                                              empreintes ? &(*empreintes)[i] : nullptr);
+    const auto ouvrier = [&] {
+        for (std::size_t i = suivant++; i < nombre && !arret; i = suivant++) {
+            const bool fait = travail(i);
             const std::lock_guard verrou(suivi.garde);
-            if (erreur.isEmpty()) {
+            if (fait)
                 ++suivi.faites;
-            } else {
-                erreurs[i] = std::move(erreur);
-                echec = true;
-            }
+            else
+                arret = true;
             suivi.changement.notify_one();
         }
         const std::lock_guard verrou(suivi.garde);
@@ -103,15 +97,34 @@ QString copier(const std::vector<Copie>& copies, const std::function<void(int)>&
         suivi.changement.notify_one();
     };
     // Beyond four, the disk's writeback sets the pace, not the processor.
-    const int nombre = int(std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 4, copies.size()}));
-    // Counted before the first starts: a copier that ends at once must not cut the others short.
-    suivi.actifs = nombre;
-    std::vector<std::thread> copieurs;
-    for (int k = 0; k < nombre; ++k)
-        copieurs.emplace_back(copieur);
+    const int ouvriers = int(std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 4, nombre}));
+    // Counted before the first starts: one that ends at once must not cut the others short.
+    suivi.actifs = ouvriers;
+    std::vector<std::thread> fils;
+    for (int k = 0; k < ouvriers; ++k)
+        fils.emplace_back(ouvrier);
     suivre(suivi, apres);
-    for (std::thread& fil : copieurs)
+    for (std::thread& fil : fils)
         fil.join();
+}
+
+QString copier(const std::vector<Copie>& copies, const std::function<void(int)>& apres,
+               std::vector<digest::Fingerprint>* empreintes, const std::function<QString(std::size_t)>& choisir)
+{
+    if (empreintes)
+        empreintes->assign(copies.size(), {});
+    std::vector<QString> erreurs(copies.size());
+    enParallele(
+        copies.size(),
+        [&](std::size_t i) {
+            const QString source = choisir ? choisir(i) : copies[i].source;
+            if (source.isEmpty())
+                return true;
+            erreurs[i] = files::copyWhole(source, copies[i].cible, files::Sync::InBuiltFolder,
+                                          empreintes ? &(*empreintes)[i] : nullptr);
+            return erreurs[i].isEmpty();
+        },
+        apres);
     const auto premiere = std::find_if(erreurs.cbegin(), erreurs.cend(), [](const QString& e) { return !e.isEmpty(); });
     return premiere == erreurs.cend() ? QString() : *premiere;
 }

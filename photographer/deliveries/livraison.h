@@ -38,6 +38,14 @@ QString racineLabo();
 // The visible plain files of a folder, in name order.
 QStringList fichiersVisibles(const QString& dossier);
 
+// Runs travail(i) for every i below nombre, several at once, so that a
+// delivery goes at the pace of the disk rather than of one processor; each i
+// once, in no set order. `apres` receives, on the calling thread (the only
+// one that may touch a window), the number of travaux done as it grows. A
+// travail that answers false stops the others: no i is begun once one did.
+void enParallele(std::size_t nombre, const std::function<bool(std::size_t)>& travail,
+                 const std::function<void(int)>& apres = {});
+
 struct Copie {
     QString source;
     QString cible;
@@ -50,11 +58,16 @@ struct Copie {
 // goes at the pace of the disk, digests included. `apres` receives, on the
 // calling thread, the number of files done as they end. With `empreintes`,
 // it receives the fingerprint of each file's bytes as they were written, in
-// the order of `copies`. "" when all were copied, else a French message
-// naming the first file, in that order, that could not be; no file is begun
-// once one failed.
+// the order of `copies` (none for a file left out). With `choisir`, the
+// source of each file is asked of it, by the file's index, on the copier's
+// thread just before the copy: the file is copied from the source it answers
+// (its own or another), or left out, not as a failure, when it answers ""
+// (a set checks there that a file is its student's, several at once). "" when
+// all were copied, else a French message naming the first file, in that
+// order, that could not be; no file is begun once one failed.
 [[nodiscard]] QString copier(const std::vector<Copie>& copies, const std::function<void(int)>& apres = {},
-                             std::vector<digest::Fingerprint>* empreintes = nullptr);
+                             std::vector<digest::Fingerprint>* empreintes = nullptr,
+                             const std::function<QString(std::size_t)>& choisir = {});
 
 // Creates a folder and its parents; "" or a French message naming it.
 [[nodiscard]] QString creerDossier(const QString& dossier);

@@ -246,7 +246,9 @@ TEST_F(JeuxPhotos, UnNomAvecUnSautDeLigneNEstPasLivre)
 // their own in every set, with their own picture; a photographed student whose
 // file the source folder lacks, or holds another picture under her names, is
 // named in the end message, and two students whose names a rule makes one
-// ("Jean_Pierre", "Jean-Pierre") both come out.
+// ("Jean_Pierre", "Jean-Pierre") both come out. Her name stays hers: a file of
+// nobody's that a disc would not tell from it comes out numbered, and the class
+// tree, which adds to its earlier folder, keeps the file it delivered her before.
 TEST_F(JeuxPhotos, ChaqueElevePhotographieEstLivreOuCompte)
 {
     const dossiers_etab::Dossiers d = dossiers_etab::de(etat::NomEtabEnCours);
@@ -283,8 +285,10 @@ TEST_F(JeuxPhotos, ChaqueElevePhotographieEstLivreOuCompte)
     for (const QString& copie : {paths::join(d.br, {QStringLiteral("ROUX Zoé.jpg")}),
                                  paths::join(d.br3, {QStringLiteral("5C"), QStringLiteral("ROUX Zoé.jpg")})})
         Sandbox::writeFile(copie, "une autre");
-
+    Sandbox::writeFile(paths::join(d.br, {QStringLiteral("ROUX ZOÉ.jpg")}), "une troisième");
     const QString etab = etat::NomEtabEnCours;
+    Sandbox::writeFile(bureau(QStringLiteral("A Graver/") + etab + QStringLiteral(" BR3/5C/ROUX Zoé.jpg")), "livrée avant");
+
     const struct {
         const char* forme;
         QString dossier;
@@ -296,7 +300,8 @@ TEST_F(JeuxPhotos, ChaqueElevePhotographieEstLivreOuCompte)
           {"DUPONT Jean-Pierre_2.jpg", "DUPONT Jean-Pierre.jpg"},
           {"DUPONT Émile.jpg", "DUPONT Émile.jpg"},
           {"DUPONT Émile_2.jpg", "DUPONT Émile_2.jpg"},
-          {"DUPONT Émile_3.jpg", "DUPONT Émile_3.jpg"}},
+          {"DUPONT Émile_3.jpg", "DUPONT Émile_3.jpg"},
+          {"ROUX ZOÉ_2.jpg", "une troisième"}},
          "2 élève(s) photographié(s) sur 7 n'ont pas été livré(s), car le dossier « %1 » ne contient pas leur photo :\n"
          "MARTIN Léa (classe 5C)\nROUX Zoé (classe 5C)"},
         {"TransfertBR5", QStringLiteral("A Graver/") + etab + QStringLiteral(" BR_T"),
@@ -304,13 +309,15 @@ TEST_F(JeuxPhotos, ChaqueElevePhotographieEstLivreOuCompte)
           {"DUPONT_Jean-Pierre_2.jpg", "DUPONT Jean-Pierre.jpg"},
           {"DUPONT_Émile.jpg", "DUPONT Émile.jpg"},
           {"DUPONT_Émile_2.jpg", "DUPONT Émile_2.jpg"},
-          {"DUPONT_Émile_3.jpg", "DUPONT Émile_3.jpg"}},
+          {"DUPONT_Émile_3.jpg", "DUPONT Émile_3.jpg"},
+          {"ROUX_ZOÉ_2.jpg", "une troisième"}},
          "2 élève(s) photographié(s) sur 7"},
         {"TransfertBR3", QStringLiteral("A Graver/") + etab + QStringLiteral(" BR3"),
          {{"5C/DUPONT Jean-Pierre.jpg", "DUPONT Jean-Pierre.jpg"},
           {"5C/DUPONT Jean_Pierre.jpg", "DUPONT Jean_Pierre.jpg"},
           {"5C/DUPONT Émile.jpg", "DUPONT Émile.jpg"},
           {"5C/DUPONT Émile_3.jpg", "DUPONT Émile_3.jpg"},
+          {"5C/ROUX Zoé.jpg", "livrée avant"},
           {"5D/DUPONT Émile_2.jpg", "DUPONT Émile_2.jpg"}},
          "2 élève(s) photographié(s) sur 7"},
         {"TransfertHD2", QStringLiteral("labo/") + etab,
