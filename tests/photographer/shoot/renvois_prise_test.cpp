@@ -78,9 +78,10 @@ protected:
 TEST_F(Renvois, DesPrisesAuMemeDebutEnvoyeesOuCopieesDeNouveauVontChacuneASonEleve)
 {
     ::ChoixClasse& form = marquerEleve(QStringLiteral("6A"));
-    // Three frames of a burst whose first 4 KiB are one header, the last the largest, copied from the card.
-    const QByteArray cadres[3] = {sousEntete(jpeg({600, 400})), sousEntete(jpeg({630, 420})), sousEntete(jpeg({660, 440}))};
+    // Three frames of a burst whose first 4 KiB are one header, the first the largest, copied from the card.
+    const QByteArray cadres[3] = {sousEntete(jpeg({660, 440})), sousEntete(jpeg({630, 420})), sousEntete(jpeg({600, 400}))};
     ASSERT_EQ(cadres[0].left(identite_prise::kTete), cadres[2].left(identite_prise::kTete));
+    ASSERT_GT(cadres[0].size(), cadres[2].size());
     const auto copierLaCarte = [&] {
         for (int i = 0; i < 3; ++i)
             copie(QStringLiteral("IMG_000%1.JPG").arg(i + 1), cadres[i], i);
@@ -96,11 +97,11 @@ TEST_F(Renvois, DesPrisesAuMemeDebutEnvoyeesOuCopieesDeNouveauVontChacuneASonEle
     const QString deja = QStringLiteral("Ces photos avaient déjà été classées : elles n'ont pas été classées de nouveau, et "
                                         "ont été mises de côté dans « %1 ».\n")
                              .arg(QDir::toNativeSeparators(nonClassees()));
-    dialogues_.message(deja + QStringLiteral("« IMG_0003.JPG », déjà classée pour Charlie Chloé"))
+    dialogues_.message(deja + QStringLiteral("« IMG_0001.JPG », déjà classée pour Alpha Anne"))
         .message(deja + QStringLiteral("« IMG_0001.JPG », déjà classée pour Alpha Anne\n« IMG_0002.JPG », déjà classée pour "
                                        "Bravo Bob\n« IMG_0003.JPG », déjà classée pour Charlie Chloé"));
-    Sandbox::writeFile(hot(QStringLiteral("IMG_0003.JPG")), cadres[2]);
-    ASSERT_TRUE(classer(form, hot(QStringLiteral("IMG_0003.JPG"))));
+    Sandbox::writeFile(hot(QStringLiteral("IMG_0001.JPG")), cadres[0]);
+    ASSERT_TRUE(classer(form, hot(QStringLiteral("IMG_0001.JPG"))));
     unTour(form);
     copierLaCarte();
     ASSERT_TRUE(classer(form, hot(QStringLiteral("IMG_0003.JPG"))));
