@@ -269,6 +269,8 @@ int main(int argc, char** argv)
         record.codeEtab = codeEtab;
         record.destinations = to;
         record.originalGarde = capture::keptOriginalName(to);
+        record.identite = identite_prise::de(prepared.original, record.fichier.mid(record.fichier.lastIndexOf('/') + 1),
+                                             prepared.camera);
         // As the shooting screen does: the record is written while the files are, and the record
         // of the filing before goes with it.
         const QString database = base::cheminBase();

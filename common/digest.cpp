@@ -113,6 +113,11 @@ bool matches(QByteArrayView bytes, const Fingerprint& stored)
         && (fingerprint(bytes) == stored || earlierDigest(bytes) == stored.digest);
 }
 
+QByteArrayList storedDigestsOf(QByteArrayView bytes)
+{
+    return {fingerprint(bytes).digest, earlierDigest(bytes)};
+}
+
 bool begins(int fd, const Fingerprint& stored)
 {
     // The earlier digest is taken only for a row that the current one does not match.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QByteArrayView>
 
 #include <memory>
@@ -54,6 +55,12 @@ private:
 
 // Whether the bytes are those a stored fingerprint was taken of, whatever digest it holds.
 bool matches(QByteArrayView bytes, const Fingerprint& stored);
+
+// Every digest that a stored fingerprint of these bytes may hold, the current one first: the keys
+// under which an index of many stored fingerprints finds those of these bytes, where comparing
+// each with matches() would take too long. A stored fingerprint found so is one of these bytes when
+// its size is theirs.
+QByteArrayList storedDigestsOf(QByteArrayView bytes);
 
 // Whether the file open as fd begins with the bytes of a stored fingerprint (its first
 // stored.size bytes; whether it holds more is its size's to say).

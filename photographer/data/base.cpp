@@ -6,16 +6,17 @@
 extern const char* const photographerSchema;
 extern const char* const travauxEnCoursSchema;
 extern const char* const numerosPhotosSchema;
+extern const char* const prisesClasseesSchema;
 
 namespace base {
 
 namespace {
-// The tables of the templates, then the records of jobs in progress and the namesakes' numbers,
-// which only this file holds.
+// The tables of the templates, then the records of jobs in progress, the namesakes' numbers and the
+// identities of the shots filed, which only this file holds.
 const char* fullSchema()
 {
-    static const QByteArray schema =
-        QByteArray(photographerSchema) + '\n' + travauxEnCoursSchema + '\n' + numerosPhotosSchema;
+    static const QByteArray schema = QByteArray(photographerSchema) + '\n' + travauxEnCoursSchema + '\n'
+                                   + numerosPhotosSchema + '\n' + prisesClasseesSchema;
     return schema.constData();
 }
 

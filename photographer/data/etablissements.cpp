@@ -97,6 +97,7 @@ Suppression supprimer(const QString& code, const std::function<void(int)>& avanc
         db::Database::Transaction transaction(base);
         base.exec(QStringLiteral("DELETE FROM Eleves WHERE CodeEtablissement = ?1"), {code});
         base.exec(QStringLiteral("DELETE FROM NumerosPhotos WHERE CodeEtablissement = ?1"), {code});
+        base.exec(QStringLiteral("DELETE FROM PrisesClassees WHERE CodeEtablissement = ?1"), {code});
         base.exec(QStringLiteral("DELETE FROM Etablissements WHERE CdeEtablissement = ?1"), {code});
         base.exec(QStringLiteral("DELETE FROM RecTarifs WHERE RecCodeEtablissement = ?1"), {code});
         base.exec(QStringLiteral("DELETE FROM RecPochetteInc WHERE CodeEtab = ?1"), {code});

@@ -53,8 +53,8 @@ struct [[nodiscard]] Suppression {
     QString sansDossier;                 // why the name has no folders to remove; "" when it has
 };
 
-// Deletes the establishment's students, row and resale prices in one
-// transaction, then the folder trees of its name, except those another
+// Deletes the establishment's students, row, resale prices and the records
+// of its students' picture numbers and shots filed in one transaction, then the folder trees of its name, except those another
 // establishment uses and all of them when the name cannot name a folder.
 // `avancement` receives a value out of 50 after each step (the caller keeps
 // its window alive there).

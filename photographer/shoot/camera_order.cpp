@@ -151,6 +151,12 @@ QByteArray bodyOf(const Shot& shot)
     return counter ? counter->prefix.toByteArray().toLower() : QByteArray();
 }
 
+QByteArray counterText(const QByteArray& name)
+{
+    const std::optional<Counter> counter = counterOf(name);
+    return counter ? name.sliced(counter->prefix.size(), counter->digits) : QByteArray();
+}
+
 std::vector<size_t> batchOrder(const std::vector<Shot>& shots)
 {
     std::vector<std::vector<size_t>> sequences;

@@ -43,6 +43,9 @@ bool takenBefore(const Shot& a, const Shot& b);
 // counter its name ends with, whatever its case ("img_"), else "".
 QByteArray bodyOf(const Shot& shot);
 
+// The counter that ends a name's base, as written (IMG_0042.JPG: "0042"); "" when none does.
+QByteArray counterText(const QByteArray& name);
+
 // The order of a batch of shots, as indices into shots: each body's shots by their counter, which
 // only the camera sets (where they went round, the sequence starts after the largest gap between
 // them), or by takenBefore where a shot has no counter; the bodies' sequences merged by takenBefore

@@ -62,6 +62,23 @@ std::optional<CaptureTime> moment(const QByteArray& dateTime, const QByteArray& 
     return result;
 }
 
+// What the loader, fed the head of a file, found.
+Camera found(ExifLoader* loader)
+{
+    const std::unique_ptr<ExifData, DataUnref> data(exif_loader_get_data(loader));
+    if (!data)
+        return {};
+    Camera camera;
+    camera.captured =
+        moment(text(data.get(), EXIF_TAG_DATE_TIME_ORIGINAL), text(data.get(), EXIF_TAG_SUB_SEC_TIME_ORIGINAL));
+    const QByteArray make = text(data.get(), EXIF_TAG_MAKE, EXIF_IFD_0);
+    const QByteArray model = text(data.get(), EXIF_TAG_MODEL, EXIF_IFD_0);
+    const QByteArray serial = text(data.get(), kBodySerialNumber);
+    if (!make.isEmpty() || !model.isEmpty() || !serial.isEmpty())
+        camera.body = make + '\x1f' + model + '\x1f' + serial;
+    return camera;
+}
+
 } // namespace
 
 Camera cameraOf(int fd)
@@ -78,18 +95,16 @@ Camera cameraOf(int fd)
         if (!exif_loader_write(loader.get(), reinterpret_cast<unsigned char*>(chunk.data()), unsigned(got)))
             break;
     }
-    const std::unique_ptr<ExifData, DataUnref> data(exif_loader_get_data(loader.get()));
-    if (!data)
-        return {};
-    Camera camera;
-    camera.captured =
-        moment(text(data.get(), EXIF_TAG_DATE_TIME_ORIGINAL), text(data.get(), EXIF_TAG_SUB_SEC_TIME_ORIGINAL));
-    const QByteArray make = text(data.get(), EXIF_TAG_MAKE, EXIF_IFD_0);
-    const QByteArray model = text(data.get(), EXIF_TAG_MODEL, EXIF_IFD_0);
-    const QByteArray serial = text(data.get(), kBodySerialNumber);
-    if (!make.isEmpty() || !model.isEmpty() || !serial.isEmpty())
-        camera.body = make + '\x1f' + model + '\x1f' + serial;
-    return camera;
+    return found(loader.get());
+}
+
+Camera cameraOf(QByteArrayView bytes)
+{
+    const std::unique_ptr<ExifLoader, LoaderUnref> loader(exif_loader_new());
+    QByteArray head = bytes.first(std::min(bytes.size(), kMostRead)).toByteArray();
+    if (!head.isEmpty())
+        exif_loader_write(loader.get(), reinterpret_cast<unsigned char*>(head.data()), unsigned(head.size()));
+    return found(loader.get());
 }
 
 std::optional<CaptureTime> captureTime(int fd)

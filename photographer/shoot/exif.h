@@ -3,6 +3,7 @@
 #include "photographer/shoot/moment.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <optional>
 
@@ -25,5 +26,7 @@ struct Camera {
 };
 // The same head of the file read once for both.
 Camera cameraOf(int fd);
+// The same from a file's bytes already read.
+Camera cameraOf(QByteArrayView bytes);
 
 } // namespace exif

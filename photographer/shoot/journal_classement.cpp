@@ -3,6 +3,7 @@
 #include "photographer/data/base.h"
 #include "photographer/data/roster.h"
 #include "photographer/data/travaux_etab.h"
+#include "photographer/shoot/prises_classees.h"
 
 #include <QFile>
 
@@ -73,12 +74,15 @@ qint64 inscrire(const QString& cheminBase, const Classement& c, const QList<qint
 
 bool terminer(const Classement& c)
 {
+    const bool connue = c.identite && !identite_prise::photoTest(c.identite->octets);
     db::Database& database = base::db();
     db::Database::Transaction transaction(database);
     if (database.exec(QStringLiteral("UPDATE Eleves SET NomPhoto = ? WHERE CdeEleves = ? AND CodeEtablissement = ?"),
                       {c.nomFichier(), roster::cleParam(c.cdeEleve), c.codeEtab}) == 0)
         return false;
     database.exec(QStringLiteral("UPDATE JournalClassement SET Fait = '1' WHERE CdeClassement = ?"), {c.cle});
+    if (connue)
+        PrisesClassees::inscrire(database, c.codeEtab, {0, *c.identite, c.cdeEleve, c.nom, c.prenom});
     transaction.commit();
     return true;
 }

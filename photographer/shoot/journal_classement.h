@@ -1,11 +1,13 @@
 #pragma once
 
 #include "photographer/shoot/capture.h"
+#include "photographer/shoot/identite_prise.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 // The journal of the shoot's filings, a table of the photographer database. A filing is recorded,
@@ -29,6 +31,9 @@ struct Classement {
     // folders took another name since, see travaux_etab::lieuxActuels); "" when they can.
     QString ailleurs;
     bool plusTard = false; // `ailleurs` lasts only until a rename under way is settled
+    // What identifies the shot, from the camera's bytes filed: not recorded, it is known once its
+    // filing is done (terminer); nullopt until then.
+    std::optional<identite_prise::Identite> identite;
 
     QString nomFichier() const; // the camera file's name as the system shows it
     // "DUPONT Anne (classe 6A)"
@@ -40,8 +45,10 @@ struct Classement {
 // base at cheminBase. Throws db::Error.
 qint64 inscrire(const QString& cheminBase, const Classement& classement, const QList<qint64>& aEffacer = {});
 
-// The student's row names the camera file and the record is marked done, in one transaction.
-// false, with nothing written, when the student is no longer in the base. Throws db::Error.
+// The student's row names the camera file, the shot's identity is kept with the establishment's
+// records (but the program's test picture's) and the record is marked done, in one transaction:
+// a shot filed is always known, and a shot known always filed. false, with nothing written, when the
+// student is no longer in the base. Throws db::Error.
 [[nodiscard]] bool terminer(const Classement& classement);
 
 // Whether the student the filing was meant for is still in the base. Throws db::Error.

@@ -18,7 +18,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QPointer>
 #include <QTimer>
 
@@ -260,29 +259,22 @@ void PriseDeVue::prendre(const capture::WatchedFolder::Candidate& fichier, int s
         setAside(d->fichier, d->nonClassees, d->refus, dialogs::Icon::Information);
         return;
     }
-    // A shot sent again goes to the student who got it, whoever is marked now.
-    std::optional<PrisesClassees::Prise> envoi;
-    if (!pasEnvoyes_.contains(capture::WatchedFolder::keyOf(fichier)))
-        envoi = prises_.parTete(fichier);
-    if (envoi) {
-        slot = planche_->indiceDe(envoi->cdeEleve);
-        if (slot < 0) {
-            setAside(fichier.file, envoi->nonClassees,
-                     QStringLiteral("La photo « %1 » reprend celle déjà classée pour %2 %3, qui n'est plus sur la "
-                                    "planche : elle n'a pas été classée de nouveau.")
-                         .arg(fichier.file.name(), envoi->nom, envoi->prenom),
-                     dialogs::Icon::Exclamation);
-            return;
-        }
-    }
-    const roster::Eleve eleve = planche_->eleves()[std::size_t(slot)];
+    // A shot filed already goes back to its student, whoever is marked now.
+    RenvoisPrise::Destin destin;
     int numero = 1;
     try {
-        numero = roster::numero(etat::CodeEtabEnCours, eleve.cle);
+        destin = renvois_.destin(fichier.file, planche_->eleves(), slot);
+        if (!destin.refus.isEmpty()) {
+            setAside(fichier.file, nonClassees(), destin.refus, dialogs::Icon::Exclamation);
+            return;
+        }
+        slot = destin.slot;
+        numero = roster::numero(etat::CodeEtabEnCours, planche_->eleves()[std::size_t(slot)].cle);
     } catch (const db::Error& error) {
         photoClassee(-1, {}, {}, report::logged(error));
         return;
     }
+    const roster::Eleve eleve = planche_->eleves()[std::size_t(slot)];
     const capture::Destinations destinations = capture::destinations(
         dossiers_etab::de(etat::NomEtabEnCours), etat::ClasseEnCours, eleve.nom, eleve.prenom, eleve.cle, numero);
     const int degres = capture::rotationDegrees(etat::SensPriseDeVue, importManuel_);
@@ -290,7 +282,8 @@ void PriseDeVue::prendre(const capture::WatchedFolder::Candidate& fichier, int s
     // before the questions.
     capture::prepareAsync(
         this, fichier, degres, destinations,
-        [this, slot, eleve, fichier, destinations, degres, envoi, session = session_](const capture::Prepared& lu) {
+        [this, slot, eleve, fichier, destinations, degres, envoi = destin.reconnue,
+         session = session_](const capture::Prepared& lu) {
             // Stopped, or another class chosen, meanwhile: nothing was recorded or put in place, and the
             // file waits for the student marked when the capture starts again.
             if (session != session_ || !enCours()) {
@@ -317,42 +310,36 @@ void PriseDeVue::prendre(const capture::WatchedFolder::Candidate& fichier, int s
 
 void PriseDeVue::fichierLu(int slot, const roster::Eleve& eleve, const capture::WatchedFolder::Candidate& fichier,
                            const capture::Destinations& destinations, int degres, const capture::Prepared& lu,
-                           const std::optional<PrisesClassees::Prise>& envoi)
+                           const PrisesClassees::Reconnue& envoi)
 {
-    if (!envoi) {
-        classer(slot, eleve, fichier, destinations, degres, lu, std::nullopt);
-        return;
-    }
-    switch (PrisesClassees::comparer(lu.original, *envoi)) {
-    case PrisesClassees::Envoi::Nouveau:
-        // Read for the student of a shot it only began like: it goes to the student marked.
-        pasEnvoyes_.insert(capture::WatchedFolder::keyOf(fichier));
+    // Changed since it was looked at (rewritten, replaced): it is looked at again, so that it goes
+    // where its bytes say.
+    if (!renvois_.confirme(envoi, lu.original, fichier.file)) {
         tickEnCours_ = false;
         enchainer();
         return;
-    case PrisesClassees::Envoi::Identique:
-        dejaClassee(fichier, *envoi, lu);
-        return;
-    case PrisesClassees::Envoi::PlusLong:
-        classer(slot, eleve, fichier, destinations, degres, lu, envoi);
-        return;
     }
+    if (envoi.envoi == PrisesClassees::Envoi::Identique)
+        dejaClassee(fichier, eleve, envoi, lu);
+    else
+        classer(slot, eleve, fichier, destinations, degres, lu, envoi);
 }
 
-void PriseDeVue::dejaClassee(const capture::WatchedFolder::Candidate& fichier, const PrisesClassees::Prise& prise,
-                             const capture::Prepared& lu)
+void PriseDeVue::dejaClassee(const capture::WatchedFolder::Candidate& fichier, const roster::Eleve& eleve,
+                             const PrisesClassees::Reconnue& envoi, const capture::Prepared& lu)
 {
     // The camera file that a writer held open when it was filed, closed since with nothing added:
     // its bytes are filed already.
-    if (prise.enAttente && prise.fichier == fichier.file.rawPath
+    if (renvois_.laisseePour(fichier.file.rawPath, envoi)
         && camera_files::leftForGood(camera_files::removeIfHolds(fichier.file.rawPath, lu.camera, lu.cameraVersion))) {
+        renvois_.partie(fichier.file.rawPath);
         tickEnCours_ = false;
         enchainer();
         return;
     }
-    if (!setAside(fichier.file, prise.nonClassees, {}, dialogs::Icon::Information))
+    if (!setAside(fichier.file, nonClassees(), {}, dialogs::Icon::Information))
         return;
-    accords_.dejaClassee(fichier.file.name(), prise);
+    accords_.dejaClassee(fichier.file.name(), eleve);
     enchainer();
 }
 
@@ -383,15 +370,15 @@ void PriseDeVue::enchainer()
 
 void PriseDeVue::classer(int slot, const roster::Eleve& eleve, const capture::WatchedFolder::Candidate& fichier,
                          const capture::Destinations& destinations, int degres, const capture::Prepared& lu,
-                         const std::optional<PrisesClassees::Prise>& envoi)
+                         const PrisesClassees::Reconnue& envoi)
 {
     Q_EMIT avancement(1, true);
     // The question waits for an answer while events run: the screen may be closed meanwhile, and
-    // this object with it. A shot sent again longer is the same shot, whole now: it replaces the
-    // one filed unasked.
+    // this object with it. A shot filed already, whole now or rewritten, replaces the one filed
+    // unasked.
     QPointer<PriseDeVue> prise(this);
     const int session = session_;
-    const bool accepte = envoi || remplacementAccepte(destinations);
+    const bool accepte = envoi.envoi != PrisesClassees::Envoi::Nouveau || remplacementAccepte(destinations);
     // Declined, the picture is the student's still: it is only ever set aside, whatever happened
     // meanwhile, so that the next student marked never gets it.
     const QString refus = accepte ? QString() : set_aside::decliner(fichier.file, eleve, destinations.unfiled);
@@ -418,6 +405,7 @@ void PriseDeVue::classer(int slot, const roster::Eleve& eleve, const capture::Wa
     c.prenom = eleve.prenom;
     c.destinations = destinations;
     c.originalGarde = capture::keptOriginalName(destinations);
+    c.identite = identite_prise::de(lu.original, c.fichier.mid(c.fichier.lastIndexOf('/') + 1), lu.camera);
     Q_EMIT avancement(4, true);
     // The filing runs off the window's thread, recorded there while its files are written; its end
     // is handled even when the screen was closed meanwhile, so that the student's row and the
@@ -437,8 +425,11 @@ void PriseDeVue::classer(int slot, const roster::Eleve& eleve, const capture::Wa
         [prise, slot, eleve, c, cle, aEffacer, destinations, fichier, envoi,
          version = lu.cameraVersion](const capture::Filed& classee) mutable {
             c.cle = *cle;
+            // Only a cut part is no original of its own: a shot rewritten keeps its camera's bytes.
             const fin_classement::Conclusion fin = fin_classement::conclure(
-                c, aEffacer, classee, version, envoi ? std::optional(envoi->camera) : std::nullopt, fichier.file);
+                c, aEffacer, classee, version,
+                envoi.envoi == PrisesClassees::Envoi::PlusLong ? std::optional(envoi.prise.identite.octets) : std::nullopt,
+                fichier.file);
             if (!prise) {
                 if (!fin.erreur.isEmpty())
                     dialogs::message(fin.erreur, dialogs::Icon::Critical);
@@ -446,16 +437,12 @@ void PriseDeVue::classer(int slot, const roster::Eleve& eleve, const capture::Wa
             }
             if (!fin.originalGarde.isEmpty())
                 prise->originauxGardes_ << fin.originalGarde;
-            if (fin.erreur.isEmpty() && c.camera != prise->photoTest_) {
-                prise->prises_.classee(fichier, c.camera, eleve, destinations.unfiled);
-                if (fin.agrandie || fin.tenue)
-                    prise->prises_.enAttente(c.fichier);
-            }
-            if (fin.erreur.isEmpty() && envoi && !envoi->enAttente
-                && !prise->dire(QStringLiteral("La photo « %1 » reprend, plus complète, celle déjà classée pour %2 %3 : "
-                                               "elle la remplace.")
-                                    .arg(fichier.file.name(), eleve.nom, eleve.prenom),
-                                dialogs::Icon::Information))
+            const QString remplacee = fin.erreur.isEmpty() ? prise->renvois_.remplacement(fichier.file, envoi, eleve) : QString();
+            if (fin.erreur.isEmpty() && (fin.agrandie || fin.tenue))
+                prise->renvois_.laissee(c.fichier, eleve.cle);
+            else if (fin.erreur.isEmpty())
+                prise->renvois_.partie(c.fichier);
+            if (!remplacee.isEmpty() && !prise->dire(remplacee, dialogs::Icon::Information))
                 return;
             prise->photoClassee(slot, eleve, destinations, fin.erreur, fin.agrandie ? fichier.file.name() : QString());
         });
@@ -564,10 +551,9 @@ void PriseDeVue::MNU_Test_Prise_vue_Click()
     if (planche_->marque() < 0 || etat::DossierHot.isEmpty() || !peutDemarrer())
         return;
     // The test shot lands once the capture has started: it is never asked about as a file left
-    // waiting, nor taken for a shot sent again.
+    // waiting.
     if (!enCours())
         marquerDepart();
-    photoTest_ = digest::fingerprintOf(QFile::encodeName(outils_hot::photoTest()));
     if (const QString echec = outils_hot::copierPhotoTest(); !echec.isEmpty()) {
         dialogs::message(echec, dialogs::Icon::Critical);
         return;

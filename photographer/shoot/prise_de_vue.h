@@ -7,11 +7,11 @@
 #include "photographer/shoot/journal_classement.h"
 #include "photographer/shoot/prises_classees.h"
 #include "photographer/shoot/questions_prise.h"
+#include "photographer/shoot/renvois_prise.h"
 #include "photographer/shoot/watched_folder.h"
 #include "photographer/data/roster.h"
 
 #include <QObject>
-#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -106,22 +106,24 @@ private:
     // Asks question about fichiers; « Oui » lets them go in that order, « Non » sets them aside.
     // Answers whether the tick goes on.
     bool demander(const QString& question, const std::vector<capture::WatchedFolder::Candidate>& fichiers);
-    // The camera file found: the student it goes to, then its reading.
+    // The camera file found: the student it goes to (back to its own when it is a shot filed
+    // already), then its reading.
     void prendre(const capture::WatchedFolder::Candidate& fichier, int slot);
-    // The camera file read: a shot sent again is checked against the one filed, then filed.
+    // The camera file read: filed, unless the bytes read are a shot filed already unchanged.
+    // envoi: what the file was found to be before it was read.
     void fichierLu(int slot, const roster::Eleve& eleve, const capture::WatchedFolder::Candidate& fichier,
                    const capture::Destinations& destinations, int degres, const capture::Prepared& lu,
-                   const std::optional<PrisesClassees::Prise>& envoi);
-    // A shot filed already, sent again unchanged: it leaves the folder, said with the others.
-    void dejaClassee(const capture::WatchedFolder::Candidate& fichier, const PrisesClassees::Prise& prise,
-                     const capture::Prepared& lu);
+                   const PrisesClassees::Reconnue& envoi);
+    // A shot filed already for eleve, sent again unchanged: it leaves the folder, said with the others.
+    void dejaClassee(const capture::WatchedFolder::Candidate& fichier, const roster::Eleve& eleve,
+                     const PrisesClassees::Reconnue& envoi, const capture::Prepared& lu);
     // The next tick runs at once, as files may be waiting.
     void enchainer();
     // The camera file was read whole: the replacement question, then the filing, recorded first.
-    // envoi: the shot filed that this one completes.
+    // envoi: the shot filed that this one replaces, unasked, when it is one.
     void classer(int slot, const roster::Eleve& eleve, const capture::WatchedFolder::Candidate& fichier,
                  const capture::Destinations& destinations, int degres, const capture::Prepared& lu,
-                 const std::optional<PrisesClassees::Prise>& envoi);
+                 const PrisesClassees::Reconnue& envoi);
     // A camera file that will not be filed (refused for good, or a retake declined) leaves the
     // watched folder for nonClassees, so that it never holds up the next ones nor reaches another
     // student; refus says why it is not filed, said unless empty. Answers whether it left.
@@ -146,9 +148,8 @@ private:
     std::shared_ptr<capture::WatchedFolder> watched_;
     AttentePrise attente_;
     PrisesClassees prises_;
+    RenvoisPrise renvois_{prises_};
     AccordsPrise accords_;
-    QSet<QByteArray> pasEnvoyes_;  // files whose head only looked like a filed shot's
-    digest::Fingerprint photoTest_; // the test shot, filed as often as it is asked for
     bool tickEnCours_ = false; // a tick, its question, its filing or a settling is under way
     int session_ = 0;          // counts the stops: a tick's answer from before one is dropped
     QStringList sousDossiersSignales_;

@@ -6,6 +6,8 @@
 #include <QTimeZone>
 #include <QDir>
 
+#include <algorithm>
+
 namespace questions_prise {
 
 namespace {
@@ -22,6 +24,21 @@ QString quand(const std::optional<exif::CaptureTime>& prise)
     return QStringLiteral("prise le %1 à %2").arg(moment.toString(u"dd/MM/yyyy"), moment.toString(u"HH:mm:ss"));
 }
 
+QString pour(const Ligne& ligne)
+{
+    switch (ligne.deja) {
+    case Ligne::Deja::Non:
+        break;
+    case Ligne::Deja::Identique:
+        return QStringLiteral("déjà classée pour %1 : pas classée de nouveau").arg(ligne.eleve);
+    case Ligne::Deja::Remplace:
+        return QStringLiteral("déjà classée pour %1 : remplace sa photo").arg(ligne.eleve);
+    case Ligne::Deja::Ailleurs:
+        return QStringLiteral("déjà classée pour %1, qui n'est pas sur la planche : mise de côté").arg(ligne.eleve);
+    }
+    return ligne.eleve.isEmpty() ? QStringLiteral("pour la classe suivante") : ligne.eleve;
+}
+
 QString liste(const std::vector<Ligne>& lignes)
 {
     QStringList texte;
@@ -30,10 +47,7 @@ QString liste(const std::vector<Ligne>& lignes)
             texte << QStringLiteral("… et %1 autres photos, dans l'ordre de l'appareil").arg(lignes.size() - kMostNamed);
             break;
         }
-        const QString pour = ligne.dejaClassee ? QStringLiteral("déjà classée pour %1, à qui elle retourne").arg(ligne.eleve)
-            : ligne.eleve.isEmpty()            ? QStringLiteral("pour la classe suivante")
-                                               : ligne.eleve;
-        texte << QStringLiteral("%1 (%2) → %3").arg(ligne.fichier, quand(ligne.prise), pour);
+        texte << QStringLiteral("%1 (%2) → %3").arg(ligne.fichier, quand(ligne.prise), pour(ligne));
     }
     return texte.join(u'\n');
 }
@@ -48,10 +62,15 @@ std::vector<Ligne> lignes(const std::vector<capture::WatchedFolder::Candidate>& 
     std::vector<Ligne> resultat;
     size_t suivant = size_t(std::max(slot, 0));
     for (const capture::WatchedFolder::Candidate& fichier : fichiers) {
-        Ligne ligne{fichier.file.name(), fichier.captured, {}, false};
-        if (const std::optional<PrisesClassees::Prise> prise = prises.parTete(fichier)) {
-            ligne.eleve = prise->nom + u' ' + prise->prenom;
-            ligne.dejaClassee = true;
+        Ligne ligne{fichier.file.name(), fichier.captured, {}, Ligne::Deja::Non};
+        if (const PrisesClassees::Reconnue deja = prises.reconnaitre(fichier.file.rawPath);
+            deja.envoi != PrisesClassees::Envoi::Nouveau) {
+            const auto sien = std::find_if(eleves.begin(), eleves.end(),
+                                           [&](const roster::Eleve& eleve) { return eleve.cle == deja.prise.cdeEleve; });
+            ligne.eleve = sien == eleves.end() ? deja.prise.nom + u' ' + deja.prise.prenom : sien->nom + u' ' + sien->prenom;
+            ligne.deja = sien == eleves.end()                            ? Ligne::Deja::Ailleurs
+                       : deja.envoi == PrisesClassees::Envoi::Identique ? Ligne::Deja::Identique
+                                                                         : Ligne::Deja::Remplace;
         } else if (suivant < eleves.size()) {
             ligne.eleve = eleves[suivant].nom + u' ' + eleves[suivant].prenom;
             ++suivant;
@@ -131,16 +150,16 @@ void AccordsPrise::accepter(const std::vector<Candidate>& fichiers)
         approuves_.insert(capture::WatchedFolder::keyOf(fichier));
 }
 
-void AccordsPrise::dejaClassee(const QString& fichier, const PrisesClassees::Prise& prise)
+void AccordsPrise::dejaClassee(const QString& fichier, const roster::Eleve& eleve)
 {
-    dejaClassees_ << QStringLiteral("« %1 », déjà classée pour %2 %3").arg(fichier, prise.nom, prise.prenom);
+    dejaClassees_ << QStringLiteral("« %1 », déjà classée pour %2 %3").arg(fichier, eleve.nom, eleve.prenom);
 }
 
 QString AccordsPrise::direDejaClassees(const QString& ou)
 {
     if (dejaClassees_.isEmpty())
         return {};
-    return QStringLiteral("Ces photos avaient déjà été classées dans cette prise de vues : elles n'ont pas été classées "
-                          "de nouveau, et ont été mises de côté dans « %1 ».\n%2")
+    return QStringLiteral("Ces photos avaient déjà été classées : elles n'ont pas été classées de nouveau, et ont été "
+                          "mises de côté dans « %1 ».\n%2")
         .arg(QDir::toNativeSeparators(ou), std::exchange(dejaClassees_, {}).join(u'\n'));
 }

@@ -18,12 +18,19 @@ namespace questions_prise {
 struct Ligne {
     QString fichier;
     std::optional<exif::CaptureTime> prise;
-    QString eleve;   // "" past the end of the class: it waits for the next one
-    bool dejaClassee = false; // sent again: it goes to the student it went to, eleve
+    QString eleve; // "" past the end of the class: it waits for the next one
+    // A shot filed already for eleve, sent again: what becomes of it.
+    enum class Deja {
+        Non,
+        Identique, // the same bytes: not filed again
+        Remplace,  // longer, or rewritten: it replaces eleve's picture
+        Ailleurs,  // eleve is not on the board: set aside
+    };
+    Deja deja = Deja::Non;
 };
 
 // fichiers in the order they would be filed, from the student marked at slot of eleves on; a shot
-// sent again (prises) goes to its own student and takes nobody else's turn.
+// filed already (prises) goes back to its own student and takes nobody else's turn.
 std::vector<Ligne> lignes(const std::vector<capture::WatchedFolder::Candidate>& fichiers,
                           const std::vector<roster::Eleve>& eleves, int slot, const PrisesClassees& prises);
 
@@ -57,8 +64,8 @@ public:
     void accepter(const std::vector<Candidate>& fichiers);
     const QSet<QByteArray>& approuves() const { return approuves_; }
 
-    // A shot sent again unchanged was set aside.
-    void dejaClassee(const QString& fichier, const PrisesClassees::Prise& prise);
+    // A shot filed already for eleve, sent again unchanged, was set aside.
+    void dejaClassee(const QString& fichier, const roster::Eleve& eleve);
     // What to say of the shots sent again set aside in `ou` since it was last said; "" when none.
     QString direDejaClassees(const QString& ou);
 

@@ -25,6 +25,7 @@ struct Reprise {
     QString echec;         // why it could not be completed
     QString nonDefait;     // what could not be undone
     QString misDeCote;     // where the camera file was set aside
+    std::optional<identite_prise::Identite> identite; // of the bytes filed, once complete
 };
 
 // The camera's bytes as the record knows them: from the camera file, else from its archive copy
@@ -50,8 +51,11 @@ Reprise reprendre(const Classement& c, bool eleveLa)
                             ? capture::place(lu, c.destinations, c.originalGarde).error
                             : lu.error;
         reprise.complete = reprise.echec.isEmpty();
-        if (reprise.complete)
+        if (reprise.complete) {
+            reprise.identite =
+                identite_prise::de(octets, c.fichier.mid(c.fichier.lastIndexOf('/') + 1), digest::fingerprint(octets));
             return reprise;
+        }
     }
     reprise.nonDefait = capture::undo(c.destinations, c.camera, c.photo, c.originalGarde);
     if (reprise.nonDefait.isEmpty() && reprise.cameraLa)
@@ -75,9 +79,11 @@ Issue effacer(const Classement& c, const QString& message)
 }
 
 // After the worker: the student's row and the removal of the camera file for a completed filing.
-Issue conclure(const Classement& c, bool eleveLa, const Reprise& reprise)
+Issue conclure(Classement c, bool eleveLa, const Reprise& reprise)
 {
     if (reprise.complete) {
+        // Known exactly from the bytes filed, as the shoot knows the shots it files itself.
+        c.identite = reprise.identite;
         try {
             if (!journal_classement::terminer(c))
                 return {debut(c) + QStringLiteral("devait être classée pour %1, qui n'est plus dans la base.").arg(c.eleve()),

@@ -64,16 +64,6 @@ Wholeness wholenessOf(const QByteArray& rawPath)
     return found;
 }
 
-digest::Fingerprint headOf(const QByteArray& rawPath)
-{
-    const int fd = ::open(rawPath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return {};
-    const digest::Fingerprint head = digest::fingerprintOf(fd, WatchedFolder::kHead);
-    ::close(fd);
-    return head;
-}
-
 } // namespace
 
 struct WatchedFolder::Seen {
@@ -96,7 +86,6 @@ struct WatchedFolder::Seen {
     // Read only when it matters, once for each version.
     std::optional<Wholeness> wholeness;
     qint64 judged = 0; // wallclock::steady() when wholeness was read
-    std::optional<digest::Fingerprint> head;
     qint64 holding = 0; // since when it holds the queue; 0 while it does not
 };
 
@@ -112,7 +101,7 @@ struct WatchedFolder::File {
     Candidate candidate() const
     {
         return {*entry, seen->unchangedCalls, false, seen->holes, seen->camera.captured, seen->camera.body,
-                seen->head.value_or(digest::Fingerprint{}), seen->landed};
+                seen->landed};
     }
     camera_order::Shot shot() const { return {seen->camera.captured, seen->modified, name, seen->camera.body}; }
     QByteArray key() const { return keyOf(entry->rawPath, seen->landed); }
@@ -279,12 +268,8 @@ void WatchedFolder::Look::release(Batch& batch, const std::vector<File*>& ordere
     const auto doubtOf = [&](bool resentToo) {
         std::vector<camera_order::Shot> shots;
         for (File* file : ordered) {
-            if (!resentToo) {
-                if (!file->seen->head)
-                    file->seen->head = headOf(file->entry->rawPath);
-                if (filed_.heads.contains(file->seen->head->digest))
-                    continue;
-            }
+            if (!resentToo && filed_.resent && filed_.resent(file->candidate()))
+                continue;
             shots.push_back(file->shot());
         }
         return shots.empty() ? camera_order::Doubt::None : camera_order::doubt(shots, filed_.latest);
@@ -423,8 +408,6 @@ std::optional<WatchedFolder::Candidate> WatchedFolder::Look::answer(std::vector<
         return std::nullopt;
     }
     holds(nullptr, Wait::NotWhole, 0);
-    if (!first.seen->head)
-        first.seen->head = headOf(first.entry->rawPath);
     Candidate candidate = first.candidate();
     candidate.stoodStill = now_ - first.seen->stillSince() >= kStillBeforeCutShort;
     candidate.holes = first.seen->holes && !(first.seen->wholeness && first.seen->wholeness->whole());

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/digest.h"
 #include "photographer/shoot/camera_files.h"
 #include "photographer/shoot/exif.h"
 #include "photographer/shoot/jpeg_whole.h"
@@ -12,6 +11,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -59,8 +59,6 @@ public:
     static constexpr qint64 kLargestCameraFile = qint64(512) * 1024 * 1024;
     // A camera file holds the queue for this long before the shooting screen says which and why.
     static constexpr qint64 kSayWaitingAfter = 4 * kSecond;
-    // How much of a file's start tells a shot sent again from another shot.
-    static constexpr qint64 kHead = 4 * 1024;
 
     struct Candidate {
         camera_files::Entry file;
@@ -75,8 +73,6 @@ public:
         // When the camera took it, and which body, where its EXIF data says so.
         std::optional<exif::CaptureTime> captured = std::nullopt;
         QByteArray camera = {};
-        // Its first kHead bytes: a shot sent again begins as the one filed.
-        digest::Fingerprint head = {};
         quint64 landed = 0; // the order in which files landed; 0 for those there before the watch
     };
 
@@ -96,7 +92,10 @@ public:
 
     // What this shoot filed already, as the shooting screen keeps it.
     struct Filed {
-        QSet<QByteArray> heads;                          // Candidate::head digests
+        // Whether a camera file is a shot filed already (a card copied in again, a shot rewritten): it
+        // goes back to its own student and casts no doubt on the others' order. Called off the
+        // window's thread; none is when empty.
+        std::function<bool(const Candidate& file)> resent;
         QHash<QByteArray, exif::CaptureTime> latest;     // by camera_order::bodyOf, the latest capture time
         QSet<QByteArray> approved;                       // keyOf files the photographer let go in their order
     };

@@ -247,9 +247,8 @@ TEST_F(PriseDeVueSuivie, UnePhotoEnvoyeeDeNouveauVaAuMemeEleveJamaisAuSuivant)
 
     // Copied in again as it was: not filed again, set aside, said once the queue has moved on.
     Sandbox::writeFile(camera, entiere);
-    dialogues_.message(QStringLiteral("Ces photos avaient déjà été classées dans cette prise de vues : elles n'ont pas été "
-                                      "classées de nouveau, et ont été mises de côté dans « %1 ».\n« IMG_0001.JPG », déjà "
-                                      "classée pour Alpha Anne")
+    dialogues_.message(QStringLiteral("Ces photos avaient déjà été classées : elles n'ont pas été classées de nouveau, et "
+                                      "ont été mises de côté dans « %1 ».\n« IMG_0001.JPG », déjà classée pour Alpha Anne")
                            .arg(QDir::toNativeSeparators(nonClassees())));
     ASSERT_TRUE(classer(form, camera));
     unTour(form);

@@ -277,8 +277,8 @@ TEST_F(Reprise, UnArretBrutalAChaqueEtapeDUnClassementNeDecaleAucunEleve)
         fermer(form);
         EXPECT_TRUE(journal_classement::restants().empty());
         QDir(d[0].replaced).removeRecursively();
-        // A fresh establishment: the names' numbers go with the students.
-        for (const QString& table : {QStringLiteral("Eleves"), QStringLiteral("NumerosPhotos")})
+        // A fresh establishment: the names' numbers and the shots filed go with the students.
+        for (const QString& table : {QStringLiteral("Eleves"), QStringLiteral("NumerosPhotos"), QStringLiteral("PrisesClassees")})
             base::db().exec(QStringLiteral("DELETE FROM %1 WHERE CodeEtablissement = ?").arg(table), {ecoleCode});
     }
 }
