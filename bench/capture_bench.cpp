@@ -252,7 +252,7 @@ int main(int argc, char** argv)
     // Whether it filed a camera file; false when the watched folder answered none.
     const auto tickFor = [&](const capture::Destinations& to, const QString& key) {
         timer.start();
-        const auto candidate = watched.nextCandidate(hot);
+        const auto candidate = watched.look(hot).candidate;
         if (!candidate)
             return false;
         const capture::Prepared prepared = capture::prepare(*candidate, 90, to);
@@ -309,7 +309,7 @@ int main(int argc, char** argv)
 
     // The shoot watches its folder from its first tick on, before the camera writes anything: a file
     // that landed before the watch began has no writer anyone saw close it and would wait to settle.
-    if (watched.nextCandidate(hot))
+    if (watched.look(hot).candidate)
         fail(QStringLiteral("the watched folder answered a file before any was dropped"));
     // One of each first, so that neither pays for loading the JPEG plug-in or filling the disk cache.
     shoot();
@@ -394,7 +394,7 @@ int main(int argc, char** argv)
         bool filed = false;
         for (qint64 next = marked + 1000; !filed; next += 1000) {
             QThread::msleep(quint64(std::max<qint64>(0, next - clock.elapsed())));
-            if (const auto candidate = opened.nextCandidate(hot)) {
+            if (const auto candidate = opened.look(hot).candidate) {
                 const capture::Prepared prepared = capture::prepare(*candidate, 90, to);
                 filed = prepared.state == capture::Prepared::State::Ready
                      && capture::place(prepared, to).error.isEmpty() && QFile::remove(camera);

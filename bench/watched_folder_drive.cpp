@@ -7,7 +7,7 @@
 //                                                into a scratch archive, and stops once the folder has
 //                                                been empty for <idle> seconds
 //   watched_folder_drive cost <count> <processes>
-//                                                times nextCandidate on a folder of <count> camera files,
+//                                                times a look at a folder of <count> camera files,
 //                                                as the shoot calls it again right after each filing, with
 //                                                <processes> idle processes holding 20 files open each
 //                                                elsewhere; run it with 0 and 2000 to compare
@@ -86,7 +86,7 @@ int watch(const QString& folder, int idle, QTextStream& out)
     int filed = 0;
     for (int empty = 0; empty < idle;) {
         const qint64 tick = wallclock::steady();
-        const auto candidate = watched.nextCandidate(folder);
+        const auto candidate = watched.look(folder).candidate;
         empty = camera_files::list(folder).empty() ? empty + 1 : 0;
         if (candidate) {
             const capture::Destinations to = capture::destinations(
@@ -159,7 +159,7 @@ int cost(int count, int processes, QTextStream& out)
     capture::WatchedFolder watched;
     QElapsedTimer timer;
     timer.start();
-    watched.nextCandidate(folder);
+    watched.look(folder).candidate;
     out << processes << " idle processes: the watch began in " << timer.nsecsElapsed() / 1e6 << " ms\n";
     const QDateTime first = QDateTime(QDate(2026, 3, 9), QTime(9, 0, 0), Qt::UTC);
     for (int index = 0; index < count; ++index) {
@@ -175,7 +175,7 @@ int cost(int count, int processes, QTextStream& out)
     int answered = 0;
     for (int call = 0; call < 4 * count && answered < count; ++call) {
         timer.start();
-        const auto candidate = watched.nextCandidate(folder);
+        const auto candidate = watched.look(folder).candidate;
         calls.push_back(double(timer.nsecsElapsed()) / 1e6);
         if (candidate) {
             ++answered;

@@ -86,12 +86,8 @@ Q_SIGNALS:
 private:
     // What a look-up of the watched folder found, off the window's thread.
     struct Regard {
-        std::optional<capture::WatchedFolder::Candidate> candidat;
-        std::optional<capture::WatchedFolder::Waiting> attente;   // when no candidate
-        std::optional<capture::WatchedFolder::Question> question; // when no candidate
-        std::vector<capture::WatchedFolder::Candidate> file;       // every camera file, in the order they go
-        QStringList sousDossiers;                                 // when no candidate
-        bool surveilleDeNouveau = false;
+        capture::WatchedFolder::Result resultat;
+        QStringList sousDossiers; // when no candidate
     };
     // Says why the capture cannot start, and stops the screen's shoot; true when it can.
     bool peutDemarrer();
@@ -99,13 +95,12 @@ private:
     void marquerDepart();
     // cdeEleve: the student marked at slot when the tick began, who gets what it found.
     void regardFait(const Regard& regard, int session, int slot, const QString& cdeEleve);
-    // The questions a look-up may bring before any filing; true when the tick goes on to file.
-    bool questionsFaites(const Regard& regard, int slot);
+    // Asks what a look-up brought to ask before any filing.
+    void questionFaite(const capture::WatchedFolder::Question& question, int slot);
     // The camera file that holds the queue, as the screen says it.
     void direAttente(const std::optional<capture::WatchedFolder::Waiting>& enAttente);
     // Asks question about fichiers; « Oui » lets them go in that order, « Non » sets them aside.
-    // Answers whether the tick goes on.
-    bool demander(const QString& question, const std::vector<capture::WatchedFolder::Candidate>& fichiers);
+    void demander(const QString& question, const std::vector<capture::WatchedFolder::Candidate>& fichiers);
     // The camera file found: the student it goes to, then its reading.
     void prendre(const capture::WatchedFolder::Candidate& fichier, int slot);
     // The camera file read: a shot sent again is checked against the one filed, then filed.

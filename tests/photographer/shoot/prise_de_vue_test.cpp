@@ -79,8 +79,9 @@ TEST_F(PriseDeVueSuivie, DesPhotosLaisseesAvantLeDebutSontMisesDeCoteSiLePhotogr
         .message(QStringLiteral("Ces photos n'ont pas été classées ; elles ont été mises de côté dans « %1 » :\n"
                                 "IMG_0001.JPG\nIMG_0002.JPG La prochaine photo ira à Alpha Anne.")
                      .arg(QDir::toNativeSeparators(nonClassees())));
+    // Asked once the copy has been quiet long enough to be over.
     ::ChoixClasse& form = marquerEleve(QStringLiteral("6A"));
-    unTour(form);
+    ASSERT_TRUE(classer(form, hot(QStringLiteral("IMG_0002.JPG"))));
     EXPECT_TRUE(dialogues_.allAnswered());
     EXPECT_TRUE(fichiersHot().isEmpty());
     EXPECT_EQ(lire(paths::join(nonClassees(), {QStringLiteral("IMG_0002.JPG")})), prise(2));
