@@ -113,9 +113,12 @@ void Arrivals::release(Batch& batch, const std::vector<File>& files, qint64 now,
                        const std::optional<camera_files::Entry>& otherWritten)
 {
     batch.goesOn.reset();
-    // A file a writer is at may be one more file of the copy: any, but a shot that landed whole on
-    // its own.
-    const auto written = std::find_if(files.begin(), files.end(), [](const File& file) { return file.writing; });
+    // A file a writer is at may be one more file of the copy, as may another that changed with no
+    // word of its writer: any, but a shot that landed whole on its own. Its own files' changes are
+    // the copy's activity.
+    const auto written = std::find_if(files.begin(), files.end(), [&](const File& file) {
+        return file.writing || (file.unsettled && !batch.members.contains(file.key));
+    });
     if (written != files.end())
         batch.goesOn = Batch::CopyGoesOn{written->entry, true};
     else if (otherWritten)

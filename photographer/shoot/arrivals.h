@@ -51,7 +51,10 @@ public:
         std::optional<qint64> lag;
         bool done = false;    // its writer is done with it as far as this look tells: its dates are final
         bool active = false;  // it came or changed since the previous look
-        bool writing = false; // a writer is at it, and it did not land whole on its own: more of a copy, maybe
+        bool writing = false; // a writer is known to be at it
+        // It changed since the previous look and no event tells that its writer is done with it: more
+        // of a copy, maybe.
+        bool unsettled = false;
         qint64 changedAt = 0; // wallclock::steady() of its last change
     };
 

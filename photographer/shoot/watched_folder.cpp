@@ -276,7 +276,8 @@ std::vector<WatchedFolder::Look::Unit> WatchedFolder::Look::arrange()
         fact.shot = file.shot();
         fact.lag = file.seen->sighting.lag;
         fact.active = file.seen->unchangedCalls == 0;
-        fact.writing = file.changing && !file.seenClosed;
+        fact.writing = file.written;
+        fact.unsettled = file.changing && !file.seenClosed && !file.written;
         fact.changedAt = now_ - file.seen->sighting.changedAgo;
         // What it came with is known once its writer is done with it (its dates are final then), as
         // far as the kernel answers, else its close, else a look that found it unchanged: asked as

@@ -254,7 +254,15 @@ TEST_F(Reprise, UnArretBrutalAChaqueEtapeDUnClassementNeDecaleAucunEleve)
         for (int i = 1; i < 3; ++i) {
             if (i == 2)
                 dialogues_.message(QStringLiteral("Fin"));
+            // A tethering tool that dates each shot with the camera's clock, an hour ahead: filed at
+            // the first tick that finds it, as any shot.
             Sandbox::writeFile(cameras[i], photos[i]);
+            QFile fichier(cameras[i]);
+            ASSERT_TRUE(fichier.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(fichier.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+            fichier.close();
+            unTour(form);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(cameras[i]); }, 10000)) << "shot " << i;
             ASSERT_TRUE(classer(form, cameras[i]));
         }
 

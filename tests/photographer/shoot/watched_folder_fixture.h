@@ -88,11 +88,12 @@ protected:
         file.write(bytes);
     }
 
-    // One call of the shoot's one-second timer; what it found stays in last_.
-    std::optional<capture::WatchedFolder::Candidate> next()
+    // One call of the shoot's one-second timer, which then moves on by `after`; what it found stays
+    // in last_.
+    std::optional<capture::WatchedFolder::Candidate> next(qint64 after = capture::WatchedFolder::kSecond)
     {
         last_ = folder_.look(dir_.path(), shoot_);
-        wallclock::moveOn(capture::WatchedFolder::kSecond);
+        wallclock::moveOn(after);
         return last_.candidate;
     }
     const std::optional<capture::WatchedFolder::Waiting>& waiting() const { return last_.waiting; }
@@ -123,9 +124,9 @@ protected:
 
     // What the shoot does on one tick: the file filed is removed (its capture time known as filed),
     // one refused for good is named "refusée" and removed too.
-    void shoot(QStringList& filed)
+    void shoot(QStringList& filed, qint64 after = capture::WatchedFolder::kSecond)
     {
-        const auto candidate = next();
+        const auto candidate = next(after);
         const auto state = prepared(candidate);
         if (!state || *state == capture::Prepared::State::NotYet)
             return;
