@@ -1,12 +1,61 @@
 #include "watched_folder_fixture.h"
 
+#include "tests/support/exfat_disk.h"
+
 #include <QProcess>
+
+#include <csignal>
 
 #include <sys/mount.h>
 
 namespace {
 
 constexpr qint64 kQuiet = capture::WatchedFolder::kQuietBeforeCopies;
+
+TEST(BauxDuNoyau, SeulUnSystemeDeFichiersLocalQuiLesTientRepondDesEcrivains)
+{
+    QTemporaryDir local;
+    const QByteArray file = QFile::encodeName(QDir(local.path()).filePath("IMG_0001.JPG"));
+    {
+        Writer writer(QFile::decodeName(file));
+        writer.write(kCamera);
+        EXPECT_EQ(open_writers::lease(file), open_writers::Lease::Held);
+    }
+    EXPECT_EQ(open_writers::lease(file), open_writers::Lease::Free);
+
+    // A FUSE file system answers as its daemon pleases: nobody writes the file, and still the
+    // kernel's word is not taken.
+    QTemporaryDir mount;
+    ExfatDisk fuse(QDir(mount.path()).filePath("disk"), QDir(mount.path()).filePath("disk.img"));
+    if (!fuse.active())
+        GTEST_SKIP() << "no FUSE file system here (it needs root)";
+    const QByteArray onFuse = QFile::encodeName(QDir(mount.path()).filePath("disk/IMG_0001.JPG"));
+    QFile written(QFile::decodeName(onFuse));
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write(kCamera);
+    written.close();
+    EXPECT_EQ(open_writers::lease(onFuse), open_writers::Lease::Unknown);
+}
+
+TEST(BauxDuNoyau, LeSignalDUnBailRompuEstAttrapeEtLesProgrammesLancesNeLIgnorentPas)
+{
+    QTemporaryDir local;
+    const QByteArray file = QFile::encodeName(QDir(local.path()).filePath("IMG_0001.JPG"));
+    QFile written(QFile::decodeName(file));
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.close();
+    ASSERT_EQ(open_writers::lease(file), open_writers::Lease::Free);
+    struct sigaction current {};
+    ASSERT_EQ(::sigaction(SIGIO, nullptr, &current), 0);
+    EXPECT_NE(current.sa_handler, SIG_DFL) << "its default ends the program";
+    EXPECT_NE(current.sa_handler, SIG_IGN) << "an ignored signal stays ignored in the programs it starts";
+    QProcess child;
+    child.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("grep SigIgn /proc/self/status")});
+    ASSERT_TRUE(child.waitForFinished(10000));
+    const QByteArray ignored = child.readAllStandardOutput().split(':').value(1).trimmed();
+    ASSERT_FALSE(ignored.isEmpty());
+    EXPECT_EQ((ignored.toULongLong(nullptr, 16) >> (SIGIO - 1)) & 1, 0u) << ignored.toStdString();
+}
 
 // What the kernel answers for certain decides: who writes a file, never who reads it.
 class NoyauDuDossierSurveille : public ScrutationDossierSurveille {
