@@ -83,6 +83,30 @@ AttentePrise::Dire AttentePrise::apres(const std::optional<WatchedFolder::Waitin
     return dire;
 }
 
+QString AttentePrise::dossierRemplace(const QString& dossier)
+{
+    return QStringLiteral("Le dossier de réception %1 n'est plus le dossier surveillé jusqu'ici (un disque a été monté "
+                          "dessus, ou il a été remplacé, ou supprimé puis recréé) : il est surveillé de nouveau tel qu'il "
+                          "est maintenant. Les photos qui s'y trouvent ne sont classées qu'une fois complètes et "
+                          "refermées par le programme qui les écrit.")
+        .arg(QDir::toNativeSeparators(dossier));
+}
+
+QStringList AttentePrise::sousDossiers(const QStringList& dossiers, const QString& hot)
+{
+    QStringList textes;
+    for (const QString& dossier : dossiers) {
+        if (sousDossiersSignales_.contains(dossier))
+            continue;
+        sousDossiersSignales_ << dossier;
+        textes << QStringLiteral("Le dossier %1 contient des photos qui ne seront pas classées : seules les photos posées "
+                                 "directement dans le dossier de réception %2 sont prises, pas celles de ses "
+                                 "sous-dossiers. Déplacez-les dans le dossier de réception pour les classer.")
+                      .arg(QDir::toNativeSeparators(dossier), QDir::toNativeSeparators(hot));
+    }
+    return textes;
+}
+
 void AttentePrise::oublier()
 {
     ditEnBoite_.clear();

@@ -195,13 +195,7 @@ void PriseDeVue::regardFait(const Regard& regard, int session, int slot, const Q
     if (session != session_ || !enCours() || !planche_->montre(slot, cdeEleve))
         return;
     const capture::WatchedFolder::Result& resultat = regard.resultat;
-    if (resultat.replaced
-        && !dire(QStringLiteral("Le dossier de réception %1 n'est plus le dossier surveillé jusqu'ici (un disque a été "
-                                "monté dessus, ou il a été remplacé) : il est surveillé de nouveau tel qu'il est "
-                                "maintenant. Les photos qui s'y trouvent ne sont classées qu'une fois complètes et "
-                                "refermées par le programme qui les écrit.")
-                     .arg(QDir::toNativeSeparators(etat::DossierHot)),
-                 dialogs::Icon::Exclamation))
+    if (resultat.replaced && !dire(AttentePrise::dossierRemplace(etat::DossierHot), dialogs::Icon::Exclamation))
         return;
     if (resultat.question) {
         questionFaite(*resultat.question, slot);
@@ -211,7 +205,10 @@ void PriseDeVue::regardFait(const Regard& regard, int session, int slot, const Q
         if (const QString deja = accords_.direDejaClassees(nonClassees()); !deja.isEmpty() && !dire(deja, dialogs::Icon::Information))
             return;
         direAttente(resultat.waiting);
-        signalerSousDossiers(regard.sousDossiers);
+        for (const QString& texte : attente_.sousDossiers(regard.sousDossiers, etat::DossierHot)) {
+            if (!dire(texte, dialogs::Icon::Information))
+                return;
+        }
         return;
     }
     Q_EMIT attente({});
@@ -507,21 +504,6 @@ QString PriseDeVue::suite() const
         return {};
     const roster::Eleve& eleve = planche_->eleves()[std::size_t(slot)];
     return QStringLiteral(" La prochaine photo ira à %1 %2.").arg(eleve.nom, eleve.prenom);
-}
-
-void PriseDeVue::signalerSousDossiers(const QStringList& dossiers)
-{
-    for (const QString& dossier : dossiers) {
-        if (sousDossiersSignales_.contains(dossier))
-            continue;
-        sousDossiersSignales_ << dossier;
-        if (!dire(QStringLiteral("Le dossier %1 contient des photos qui ne seront pas classées : seules les photos "
-                                 "posées directement dans le dossier de réception %2 sont prises, pas celles de "
-                                 "ses sous-dossiers. Déplacez-les dans le dossier de réception pour les classer.")
-                      .arg(QDir::toNativeSeparators(dossier), QDir::toNativeSeparators(etat::DossierHot)),
-                  dialogs::Icon::Information))
-            return;
-    }
 }
 
 void PriseDeVue::photoClassee(int slot, const roster::Eleve& eleve, const capture::Destinations& destinations,

@@ -126,8 +126,6 @@ private:
     static QString nonClassees();
     // Who gets the next picture, as the messages end: "" when the capture is off or nobody is marked.
     QString suite() const;
-    // Says once which folders inside the watched folder hold pictures that will not be filed.
-    void signalerSousDossiers(const QStringList& dossiers);
     // agrandie: the name of the camera file that grew after its filing, to be filed again for the
     // same student; "" when it did not.
     void photoClassee(int slot, const roster::Eleve& eleve, const capture::Destinations& destinations,
@@ -146,7 +144,6 @@ private:
     digest::Fingerprint photoTest_; // the test shot, filed as often as it is asked for
     bool tickEnCours_ = false; // a tick, its question, its filing or a settling is under way
     int session_ = 0;          // counts the stops: a tick's answer from before one is dropped
-    QStringList sousDossiersSignales_;
     std::function<void()> apresReglement_; // what waits for every filing left to be settled
     QStringList originauxGardes_;
     bool prete_ = false;
