@@ -1,5 +1,8 @@
 #include "watched_folder_fixture.h"
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 TEST_F(ScrutationDossierSurveille, UnePhotoEntiereEstPriseAuPremierTopQuiLaVoit)
@@ -306,6 +309,33 @@ TEST_F(ScrutationDossierSurveille, UnDossierNommeCommeUnePhotoEstIgnore)
     ASSERT_TRUE(QDir(dir_.path()).mkdir("IMG_0000.JPG"));
     append("IMG_0001.JPG", kCamera);
     EXPECT_EQ(tick(), file("IMG_0001.JPG"));
+}
+
+TEST_F(ScrutationDossierSurveille, UnRegardRendTousSesResultatsDUnCoupQuoiQueFasseLaFenetre)
+{
+    // The window's thread chooses another folder and back, again and again, while looks run.
+    append("IMG_0001.JPG", kCamera);
+    QTemporaryDir other;
+    std::atomic<bool> done = false;
+    std::thread window([&] {
+        while (!done) {
+            folder_.watchFrom(other.path());
+            folder_.watchFrom(dir_.path());
+        }
+    });
+    for (int look = 0; look < 300; ++look) {
+        const capture::WatchedFolder::Result result = folder_.look(dir_.path(), shoot_);
+        for (const capture::WatchedFolder::Candidate& file : result.queue)
+            EXPECT_EQ(file.file.path(), path("IMG_0001.JPG"));
+        if (result.candidate) {
+            EXPECT_EQ(result.candidate->file.path(), path("IMG_0001.JPG"));
+        }
+        if (result.waiting) {
+            EXPECT_EQ(result.waiting->file.path(), path("IMG_0001.JPG"));
+        }
+    }
+    done = true;
+    window.join();
 }
 
 TEST_F(ScrutationDossierSurveille, LeTempsImmobileEstOublieAvecLeDossier)
