@@ -98,6 +98,11 @@ void Arrivals::judge(const File& file, qint64 now, const QSet<QByteArray>& prese
         join(card);
         return;
     }
+    // The next shot of a body whose lone one stood alone: its lag tells whether both are tethered.
+    if (learned != lags_.cend() && agree(learned->lag, lag)) {
+        lags_.insert(body, {learned->lag, true});
+        return;
+    }
     // Taken before a shot of its body filed already: no fresh shot, a copy of older ones.
     const auto filed = latestFiled.constFind(body);
     if (file.shot.captured && filed != latestFiled.cend() && *file.shot.captured < *filed) {

@@ -102,20 +102,24 @@ TEST(Arrivees, UnePhotoEnConnexionDateeParLAppareilPartDesQuElleArriveQuelQueSoi
     const struct {
         const char* what;
         qint64 offset; // the camera's clock against this computer's, in seconds
-    } cases[] = {{"120 s behind", 120}, {"an hour ahead", -3600}, {"right", 0}, {"a day behind", 86400}};
+        int every;     // seconds between two shots
+    } cases[] = {{"120 s behind", 120, 4}, {"an hour ahead", -3600, 4}, {"right", 0, 4}, {"a day behind", 86400, 4},
+                 {"shots further apart than a copy's quiet", 120, 15}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Dossier dossier;
         std::map<QByteArray, qint64> waited;
-        // A shot every 4 s, downloaded in 1 to 2.5 s, the camera's date in whole seconds.
-        const QStringList filed = run(dossier, 80, [&](int half) {
-            if (half % 8 == 3) {
-                const int shot = half / 8;
-                dossier.lands(QByteArray("IMG_") + QByteArray::number(1000 + shot) + ".JPG", 4 * shot,
+        // Downloaded in 1 to 2.5 s, the camera's date in whole seconds; each followed a second later
+        // by a file no tool dated.
+        const QStringList filed = run(dossier, 20 * c.every, [&](int half) {
+            const int shot = half / (2 * c.every);
+            if (half % (2 * c.every) == 3)
+                dossier.lands(QByteArray("IMG_") + QByteArray::number(1000 + shot) + ".JPG", c.every * shot,
                               (c.offset * 1000) + 1000 + (shot * 700) % 1500, "canon");
-            }
+            if (half % (2 * c.every) == 5 && shot >= 2)
+                dossier.lands(QByteArray("P_") + QByteArray::number(shot) + ".JPG", c.every * shot + 1, std::nullopt);
         }, &waited);
-        ASSERT_EQ(filed.size(), 10);
+        ASSERT_EQ(filed.size(), 18);
         for (const auto& [name, time] : waited)
             EXPECT_LE(time, kSecond) << name.toStdString() << " filed at the first look that saw it";
     }
