@@ -12,6 +12,27 @@ bool agree(qint64 a, qint64 b)
 
 } // namespace
 
+Arrivals::Arrival Arrivals::arrival(const Identity& file, const Identity* before, const Identity* sameInode,
+                                    bool firstLook, quint64 after)
+{
+    using How = Arrival::How;
+    if (before && before->inode == file.inode && before->device == file.device
+        && (file.born == 0 || file.born == before->born))
+        return {How::Kept, before->landed, before->group, before->born};
+    // A tool that rewrote the shot aside and renamed it over the name (its metadata changed): the
+    // same shot keeps the name's place.
+    if (before && file.captured && file.captured == before->captured && file.camera == before->camera)
+        return {How::Kept, before->landed, before->group, file.born};
+    if (file.born != 0 && (!before || file.born != before->born))
+        return {How::Told, 2 * file.born, 0, file.born};
+    // The events did not tell when it came: the same file under another name keeps its place.
+    if (sameInode && file.inode != 0)
+        return {How::Kept, sameInode->landed, sameInode->group, file.born};
+    if (firstLook)
+        return {How::Told, 0, 0, file.born};
+    return {How::Listed, 2 * after + 1, 0, file.born};
+}
+
 Arrivals::Batch* Arrivals::batchOf(const QByteArray& key)
 {
     for (Batch& batch : batches_) {

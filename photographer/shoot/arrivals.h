@@ -37,6 +37,34 @@ public:
     // copies less the time between two shots.
     static constexpr qint64 kLagTolerance = 3000;
 
+    // What tells one camera file from another, and when it came, as a look sees it.
+    struct Identity {
+        qint64 device = 0, inode = 0;
+        quint64 born = 0; // the event that created it or moved it in; 0 when none told
+        std::optional<exif::CaptureTime> captured;
+        QByteArray camera;
+        quint64 landed = 0, group = 0; // for a file seen before: when it came
+    };
+    // When a file came, fixed once (File::landed, File::group), and how that is known.
+    struct Arrival {
+        enum class How {
+            Kept,   // the file seen before, written on, renamed, or rewritten as the same shot: it stays
+            Told,   // new, its arrival told by the events (or there before the watch)
+            Listed, // new, its arrival told by the listing alone
+        };
+        How how = How::Told;
+        quint64 landed = 0;
+        quint64 group = 0;
+        quint64 born = 0;
+    };
+    // file: a camera file new or changed since the previous look; before: what that look saw under
+    // its name; sameInode: what it saw of the same file under any name. The events' numbers are
+    // doubled: a file the events did not tell of came after every file listed before it (after: the
+    // number the previous look ended at), and before any the events tell of later; only the watch's
+    // first look finds files that were there before the watch (0).
+    static Arrival arrival(const Identity& file, const Identity* before, const Identity* sameInode, bool firstLook,
+                           quint64 after);
+
     // One camera file as one look finds it.
     struct File {
         camera_files::Entry entry;

@@ -126,13 +126,7 @@ private:
     void update(const std::vector<camera_files::Entry>& entries);
     // Fixes when file came, from what the events told, the file seen under its name before, and
     // the files of the previous look.
-    enum class Arrival {
-        Kept,   // the file seen before: its arrival stays
-        Told,   // new, its arrival told by the events (or there before the watch)
-        Listed, // new, its arrival told by the listing alone
-    };
-    Arrival arrive(Seen& file, const Seen* before, const FolderEvents::File* told,
-                   const QHash<QPair<qint64, qint64>, std::shared_ptr<Seen>>& byInode);
+    static Arrivals::Identity identity(const Seen& file);
     std::vector<Unit> arrange();
     void judgeDoubts(Unit& unit);
     // Whether file may be taken now; writerOnly: only whether a writer is at it, its bytes unread.
@@ -155,50 +149,11 @@ private:
     Result result_;
 };
 
-WatchedFolder::Look::Arrival WatchedFolder::Look::arrive(Seen& file, const Seen* before, const FolderEvents::File* told,
-                                                           const QHash<QPair<qint64, qint64>, std::shared_ptr<Seen>>& byInode)
+// What tells the file from another and when it came.
+Arrivals::Identity WatchedFolder::Look::identity(const Seen& file)
 {
-    const quint64 born = told ? told->born : 0;
-    const auto keep = [&](const Seen& earlier) {
-        file.landed = earlier.landed;
-        file.group = earlier.group;
-        file.changedSinceFirstSight = true;
-    };
-    file.born = born;
-    if (before && before->sighting.inode == file.sighting.inode && before->sighting.device == file.sighting.device
-        && (born == 0 || born == before->born)) {
-        // The same file written on keeps its place in the queue.
-        keep(*before);
-        file.born = before->born;
-        file.holding = before->holding;
-        return Arrival::Kept;
-    }
-    // A tool that rewrote the shot aside and renamed it over the name (its metadata changed): the
-    // same shot keeps the name's place.
-    const exif::Camera& camera = file.sighting.camera;
-    if (before && camera.captured && camera.captured == before->sighting.camera.captured
-        && camera.body == before->sighting.camera.body) {
-        keep(*before);
-        return Arrival::Kept;
-    }
-    if (born != 0 && (!before || born != before->born)) {
-        file.landed = 2 * born;
-        return Arrival::Told;
-    }
-    // The events did not tell when it came: the same file under another name keeps its place.
-    if (const auto same = byInode.constFind({file.sighting.device, file.sighting.inode});
-        file.sighting.inode != 0 && same != byInode.cend()) {
-        keep(**same);
-        return Arrival::Kept;
-    }
-    // Only the first look finds files that were there before the watch; any other came after every
-    // file listed before it, and before any the events tell of later.
-    if (folder_.looks_ == 1) {
-        file.landed = 0;
-        return Arrival::Told;
-    }
-    file.landed = 2 * folder_.lookedUpTo_ + 1;
-    return Arrival::Listed;
+    return {file.sighting.device, file.sighting.inode,  file.born, file.sighting.camera.captured,
+            file.sighting.camera.body, file.landed, file.group};
 }
 
 void WatchedFolder::Look::update(const std::vector<camera_files::Entry>& entries)
@@ -237,10 +192,25 @@ void WatchedFolder::Look::update(const std::vector<camera_files::Entry>& entries
             file->since = now_;
             if (camera) {
                 file->sighting = file_readiness::sight(entry.rawPath);
-                const Arrival arrival = arrive(*file, before.get(), told, byInode);
-                if (arrival != Arrival::Kept)
+                file->born = told ? told->born : 0;
+                const auto sameInode = byInode.constFind({file->sighting.device, file->sighting.inode});
+                const Arrivals::Identity earlier = before ? identity(*before) : Arrivals::Identity{};
+                const Arrivals::Identity moved = sameInode != byInode.cend() ? identity(**sameInode) : Arrivals::Identity{};
+                const Arrivals::Arrival arrival = Arrivals::arrival(
+                    identity(*file), before ? &earlier : nullptr, sameInode != byInode.cend() ? &moved : nullptr,
+                    folder_.looks_ == 1, folder_.lookedUpTo_);
+                file->landed = arrival.landed;
+                file->group = arrival.group;
+                file->born = arrival.born;
+                if (arrival.how == Arrivals::Arrival::How::Kept) {
+                    // The same file written on keeps its place in the queue, and holds it since then.
+                    file->changedSinceFirstSight = true;
+                    if (before && before->landed == file->landed)
+                        file->holding = before->holding;
+                } else {
                     arrived.push_back(file.get());
-                listed = listed || arrival == Arrival::Listed;
+                }
+                listed = listed || arrival.how == Arrivals::Arrival::How::Listed;
             }
         }
         seen.insert(entry.rawPath, file);

@@ -97,6 +97,43 @@ QStringList run(Dossier& dossier, int halves, const std::function<void(int half)
     return filed;
 }
 
+TEST(Arrivees, LArriveeDUnFichierEstFixeeUneFoisEtSurvitAuxEvenementsPerdus)
+{
+    using How = Arrivals::Arrival::How;
+    const exif::CaptureTime shot{kShot, 0};
+    // Seen before: inode 7, told by the event 20, queued at 40.
+    const Arrivals::Identity before{1, 7, 20, shot, "canon", 40, 0};
+    const struct {
+        const char* what;
+        Arrivals::Identity file;
+        bool underItsName;
+        bool sameInodeSeen;
+        bool firstLook;
+        How how;
+        quint64 landed;
+    } cases[] = {
+        {"written on", {1, 7, 20, shot, "canon"}, true, true, false, How::Kept, 40},
+        {"written on after the events were lost", {1, 7, 0, shot, "canon"}, true, true, false, How::Kept, 40},
+        {"rewritten aside and renamed over its name, the same shot", {1, 9, 31, shot, "canon"}, true, false, false,
+         How::Kept, 40},
+        {"another shot under its name", {1, 9, 31, exif::CaptureTime{kShot + 4, 0}, "canon"}, true, false, false,
+         How::Told, 62},
+        {"renamed while the events were lost", {1, 7, 0, shot, "canon"}, false, true, false, How::Kept, 40},
+        {"made while the events were lost, in place of another", {1, 9, 20, std::nullopt, {}}, true, false, false,
+         How::Listed, 2 * 50 + 1},
+        {"new, told", {1, 9, 51, std::nullopt, {}}, false, false, false, How::Told, 102},
+        {"new, nothing told: after every file listed before", {1, 9, 0, std::nullopt, {}}, false, false, false,
+         How::Listed, 2 * 50 + 1},
+        {"there before the watch", {1, 9, 0, std::nullopt, {}}, false, false, true, How::Told, 0},
+    };
+    for (const auto& c : cases) {
+        const Arrivals::Arrival arrival = Arrivals::arrival(c.file, c.underItsName ? &before : nullptr,
+                                                            c.sameInodeSeen ? &before : nullptr, c.firstLook, 50);
+        EXPECT_EQ(arrival.how, c.how) << c.what;
+        EXPECT_EQ(arrival.landed, c.landed) << c.what;
+    }
+}
+
 TEST(Arrivees, UnePhotoEnConnexionDateeParLAppareilPartDesQuElleArriveQuelQueSoitLeDecalage)
 {
     const struct {
