@@ -69,7 +69,7 @@ struct Facts {
     bool busy = false;
     bool eventsWritten = false; // the events show a write after the last close of a writer
     bool closeSeen = false;     // the events show its writer's close after every write, under its name
-    bool createdHere = false;   // created in the folder while watched: its writer's close is told under its name
+    bool createdHere = false;   // created and written in the folder while watched: its writer's close is told under its name
     std::optional<bool> procWriter; // /proc shows a process holding it open for writing
     bool unreadable = false;
     bool holes = false;

@@ -4,7 +4,7 @@
 #include "photographer/shoot/prises_classees.h"
 #include "photographer/shoot/watched_folder.h"
 
-#include <QSet>
+#include <QByteArrayList>
 #include <QString>
 
 #include <optional>

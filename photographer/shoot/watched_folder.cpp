@@ -97,7 +97,9 @@ struct WatchedFolder::File {
     QByteArray name;
     bool written = false;     // the events show a write after the last close of a writer
     bool seenClosed = false;  // the events show its writer finished with it
-    bool createdHere = false; // created here while watched
+    // Created here while watched and written under its name: its writer's close is told. A file
+    // linked in is told as created too, its bytes written before.
+    bool createdHere = false;
     bool changing = false;    // a writer is at it, or it changed since the previous look
     open_writers::Lease lease = open_writers::Lease::Unknown; // the kernel's answer, once asked
     std::optional<Verdict> verdict; // judged once a look
@@ -217,7 +219,7 @@ void WatchedFolder::Look::update(const std::vector<camera_files::Entry>& entries
         const bool changing = told ? told->written : !same;
         if (camera) {
             files_.push_back({&entry, file, name, told && told->written, told && told->seenClosed(),
-                              told && told->origin == FolderEvents::Origin::Created, changing,
+                              told && told->origin == FolderEvents::Origin::Created && told->wroteHere, changing,
                               open_writers::Lease::Unknown, std::nullopt});
         } else if (changing && !otherWritten_) {
             otherWritten_ = entry;

@@ -321,21 +321,34 @@ TEST_F(ArriveesDuDossierSurveille, UnEcrivainQuePersonneNeVoitNEstJamaisCruSurUn
     QTemporaryDir folder, elsewhere;
     WatchedFolder watched(&unanswered);
     ASSERT_FALSE(watched.look(folder.path()).candidate);
+    const QByteArray sized = bytes.left(half) + QByteArray(bytes.size() - half - 4096, '\0') + bytes.right(4096);
     const struct {
         const char* what;
         int pause; // seconds
         bool returns;
-    } cases[] = {{"back after 20 s", 20, true}, {"never back", 0, false}};
+        bool linked; // an O_TMPFILE linked in; else moved in
+    } cases[] = {{"moved in, back after 20 s", 20, true, false},
+                 {"moved in, never back", 0, false, false},
+                 {"linked in, back after 20 s", 20, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString aside = QDir(elsewhere.path()).filePath("IMG_0001.JPG");
         const QString target = QDir(folder.path()).filePath("IMG_0001.JPG");
-        {
+        if (c.linked) {
+            const int fd = ::open(QFile::encodeName(folder.path()).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
+            if (fd < 0)
+                GTEST_SKIP() << "this file system makes no O_TMPFILE";
+            ASSERT_EQ(::write(fd, sized.constData(), size_t(sized.size())), ssize_t(sized.size()));
+            const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+            ASSERT_EQ(::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, QFile::encodeName(target).constData(), AT_SYMLINK_FOLLOW), 0);
+            ::close(fd);
+        } else {
             QFile file(aside);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(bytes.left(half) + QByteArray(bytes.size() - half - 4096, '\0') + bytes.right(4096));
+            file.write(sized);
+            file.close();
+            ASSERT_TRUE(QFile::rename(aside, target));
         }
-        ASSERT_TRUE(QFile::rename(aside, target));
         const qint64 still = WatchedFolder::kUnseenWriterStill / WatchedFolder::kSecond;
         for (int second = 0; second < (c.returns ? c.pause : still); ++second) {
             const WatchedFolder::Result look = watched.look(folder.path());
