@@ -8,11 +8,12 @@
 //                                                into a scratch archive, says what holds the queue,
 //                                                answers yes to every question, and stops once the
 //                                                folder has been empty for <idle> seconds
-//   watched_folder_drive cost <count> <processes>
+//   watched_folder_drive cost <count> <processes> [kept]
 //                                                times a look at a folder of <count> camera files,
 //                                                as the shoot calls it again right after each filing, with
 //                                                <processes> idle processes holding 20 files open each
-//                                                elsewhere; run it with 0 and 2000 to compare
+//                                                elsewhere; run it with 0 and 2000 to compare; kept:
+//                                                the files keep their camera's dates, as a card copied in
 // Each filing prints its time, the file's name, its capture time and where its archive copy went.
 
 #include "common/wallclock.h"
@@ -176,7 +177,7 @@ private:
     std::vector<pid_t> pids_;
 };
 
-int cost(int count, int processes, QTextStream& out)
+int cost(int count, int processes, bool kept, QTextStream& out)
 {
     QTemporaryDir work;
     const QString folder = work.filePath(QStringLiteral("hot"));
@@ -196,10 +197,11 @@ int cost(int count, int processes, QTextStream& out)
         const QByteArray bytes = exif_jpeg::withCaptureTime(
             base, first.addSecs(2 * index).toString(u"yyyy:MM:dd HH:mm:ss").toLatin1(), "50");
         QFile file(QDir(folder).filePath(QStringLiteral("IMG_%1.JPG").arg(index + 1, 4, 10, QChar(u'0'))));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+            || (kept && !file.setFileTime(first.addSecs(2 * index), QFileDevice::FileModificationTime)))
             return 1;
     }
-    out << count << " files of " << base.size() / 1024 << " KiB\n";
+    out << count << " files of " << base.size() / 1024 << " KiB" << (kept ? ", their dates kept (a card)" : "") << "\n";
     // The folder's first look at them all, then the calls right after each filing.
     std::vector<double> calls;
     int answered = 0;
@@ -234,9 +236,9 @@ int main(int argc, char** argv)
                     arguments.value(6, QStringLiteral("IMG_")), out);
     if (arguments.size() == 4 && arguments[1] == u"watch")
         return watch(arguments[2], arguments[3].toInt(), out);
-    if (arguments.size() == 4 && arguments[1] == u"cost")
-        return cost(arguments[2].toInt(), arguments[3].toInt(), out);
+    if ((arguments.size() == 4 || arguments.size() == 5) && arguments[1] == u"cost")
+        return cost(arguments[2].toInt(), arguments[3].toInt(), arguments.value(4) == u"kept", out);
     QTextStream(stderr) << "usage: watched_folder_drive make <camera.jpg> <folder> <count> [apart] [prefix] | watch <folder> <idle seconds>"
-                             " | cost <count> <processes>\n";
+                             " | cost <count> <processes> [kept]\n";
     return 2;
 }
