@@ -2,7 +2,8 @@
 // the camera file's removal, and compares its time with the least any tick must spend: decoding
 // the same file at 1/8 scale with the JPEG reader; then again while 2,000 idle processes hold 20
 // files each. Then drops one shot at a time between the ticks of a one-second timer, as a tethered
-// camera does, and times each from its drop to its filing; the same for an upload that writes the
+// camera does, and times each from its drop to its filing, then the same for shots a tethering tool
+// renames in and dates with a camera's clock 2 minutes behind; the same for an upload that writes the
 // file in pieces with pauses from another process, as an FTP server's session does (simulated: no
 // FTP server here). The first shot of a class, dropped right after the student is marked, with the
 // folder watched from the screen's opening. Last, a card of 1,000 camera files of about 150 KB dumped at once, filed tick
@@ -37,6 +38,7 @@
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -252,7 +254,7 @@ int main(int argc, char** argv)
     // Whether it filed a camera file; false when the watched folder answered none.
     const auto tickFor = [&](const capture::Destinations& to, const QString& key) {
         timer.start();
-        const auto candidate = watched.nextCandidate(hot);
+        const auto candidate = watched.look(hot).candidate;
         if (!candidate)
             return false;
         const capture::Prepared prepared = capture::prepare(*candidate, 90, to);
@@ -311,7 +313,7 @@ int main(int argc, char** argv)
 
     // The shoot watches its folder from its first tick on, before the camera writes anything: a file
     // that landed before the watch began has no writer anyone saw close it and would wait to settle.
-    if (watched.nextCandidate(hot))
+    if (watched.look(hot).candidate)
         fail(QStringLiteral("the watched folder answered a file before any was dropped"));
     // One of each first, so that neither pays for loading the JPEG plug-in or filling the disk cache.
     shoot();
@@ -379,6 +381,40 @@ int main(int argc, char** argv)
     if (failed)
         return 1;
 
+    // A tethering tool that downloads each shot aside, renames it into the watched folder, then
+    // dates it with the camera's clock, 2 minutes behind this computer's.
+    std::vector<double> cameraDatedToFiled;
+    QTemporaryDir aside(QDir(hot).filePath(QStringLiteral("../aside-XXXXXX")));
+    const QString download = QDir(aside.path()).filePath(QFileInfo(input).fileName());
+    for (int run = 0; run < kRuns && !failed; ++run) {
+        const qint64 firstTick = (clock.elapsed() / 1000 + 2) * 1000;
+        QThread::msleep(quint64(firstTick - 1000 + 1000 * run / kRuns - clock.elapsed()));
+        QFile downloaded(download);
+        if (!downloaded.open(QIODevice::WriteOnly) || downloaded.write(bytes) != bytes.size())
+            return 1;
+        downloaded.close();
+        timespec behind[2] {};
+        ::clock_gettime(CLOCK_REALTIME, &behind[0]);
+        behind[0] = {behind[0].tv_sec - 120, 0};
+        behind[1] = behind[0];
+        if (::rename(QFile::encodeName(download).constData(), QFile::encodeName(camera).constData()) != 0
+            || ::utimensat(AT_FDCWD, QFile::encodeName(camera).constData(), behind, 0) != 0)
+            return 1;
+        const qint64 written = clock.nsecsElapsed();
+        for (qint64 next = firstTick;; next += 1000) {
+            QThread::msleep(quint64(std::max<qint64>(0, next - clock.elapsed())));
+            if (tick())
+                break;
+            if (next > firstTick + 5000) {
+                fail(QStringLiteral("a shot dated by the camera was not filed within 5 ticks"));
+                break;
+            }
+        }
+        cameraDatedToFiled.push_back((clock.nsecsElapsed() - written) / 1e6);
+    }
+    if (failed)
+        return 1;
+
     // The first shot of a class: the shooting screen watches its folder from its opening; the
     // photographer marks a student, the timer starts then, and the shot lands right after.
     std::vector<double> firstToFiled;
@@ -396,7 +432,7 @@ int main(int argc, char** argv)
         bool filed = false;
         for (qint64 next = marked + 1000; !filed; next += 1000) {
             QThread::msleep(quint64(std::max<qint64>(0, next - clock.elapsed())));
-            if (const auto candidate = opened.nextCandidate(hot)) {
+            if (const auto candidate = opened.look(hot).candidate) {
                 const capture::Prepared prepared = capture::prepare(*candidate, 90, to);
                 filed = prepared.state == capture::Prepared::State::Ready
                      && capture::place(prepared, to).error.isEmpty() && QFile::remove(camera);
@@ -491,6 +527,11 @@ int main(int argc, char** argv)
         << QString::number(busy / capture, 'f', 2) << "\n";
     out << "tethered shot, one-second timer: drop to filed median " << QString::number(median(dropToFiled), 'f', 0)
         << " ms, longest " << QString::number(*std::max_element(dropToFiled.begin(), dropToFiled.end()), 'f', 0)
+        << " ms\n";
+    out << "tethered shot downloaded aside, renamed in and dated by a camera 2 minutes behind, one-second timer: "
+           "drop to filed median "
+        << QString::number(median(cameraDatedToFiled), 'f', 0) << " ms, longest "
+        << QString::number(*std::max_element(cameraDatedToFiled.begin(), cameraDatedToFiled.end()), 'f', 0)
         << " ms\n";
     out << "first shot after marking, the folder watched from the screen's opening: drop to filed median "
         << QString::number(median(firstToFiled), 'f', 0) << " ms, longest "

@@ -24,6 +24,13 @@ public:
     // The line for a file that holds the queue, by why it does.
     static QString ligne(const capture::WatchedFolder::Waiting& attente);
 
+    // The watched folder dossier had stopped being the one watched, and is watched again.
+    static QString dossierRemplace(const QString& dossier);
+    // What to say, once for each, of the folders inside the watched folder hot that hold pictures
+    // that will not be filed.
+    QStringList sousDossiers(const QStringList& dossiers, const QString& hot);
+
 private:
-    QByteArray ditEnBoite_; // the file whose writer was already said in a box
+    QByteArray ditEnBoite_;            // the file whose writer was already said in a box
+    QStringList sousDossiersSignales_; // said already
 };

@@ -52,48 +52,28 @@ int byCounter(const QByteArray& a, const QByteArray& b)
     return (first->value < second->value) != wentRound ? -1 : 1;
 }
 
-// The index of the shot of `among` to go first by takenBefore.
-size_t firstOf(const std::vector<Shot>& shots, const std::vector<size_t>& among)
+// Where b stands from a in the counter's sequence, counted round its range: 1 for the very next.
+qint64 stepsFrom(const Counter& a, const Counter& b, qint64 range)
 {
-    size_t first = among.front();
-    for (const size_t index : among) {
-        if (takenBefore(shots[index], shots[first]))
-            first = index;
-    }
-    return first;
+    return ((b.value - a.value) % range + range) % range;
 }
 
-// One body's shots in its order: by counter when every one has a counter of the same length.
-std::vector<size_t> bodyOrder(const std::vector<Shot>& shots, std::vector<size_t> indices)
+// One body's shots in the order of its counter, which every one of them carries with as many digits:
+// the sequence starts after the largest gap, counted round the counter's range.
+std::vector<size_t> counterOrder(const std::vector<Shot>& shots, const std::vector<size_t>& indices,
+                                 const std::vector<Counter>& counters)
 {
-    std::vector<std::optional<Counter>> counters;
-    for (const size_t index : indices)
-        counters.push_back(counterOf(shots[index].name));
-    const bool counted = std::all_of(counters.begin(), counters.end(), [&](const std::optional<Counter>& counter) {
-        return counter && counter->digits == counters.front()->digits;
-    });
-    if (!counted) {
-        std::vector<size_t> ordered;
-        while (!indices.empty()) {
-            const size_t next = firstOf(shots, indices);
-            ordered.push_back(next);
-            std::erase(indices, next);
-        }
-        return ordered;
-    }
     std::vector<size_t> byValue(indices.size());
     std::iota(byValue.begin(), byValue.end(), size_t(0));
     std::stable_sort(byValue.begin(), byValue.end(), [&](size_t a, size_t b) {
-        return counters[a]->value != counters[b]->value ? counters[a]->value < counters[b]->value
-                                                         : shots[indices[a]].name < shots[indices[b]].name;
+        return counters[a].value != counters[b].value ? counters[a].value < counters[b].value
+                                                       : shots[indices[a]].name < shots[indices[b]].name;
     });
-    // The sequence starts after the largest gap, counted round the counter's range.
-    const qint64 range = rangeOf(counters.front()->digits);
+    const qint64 range = rangeOf(counters.front().digits);
     size_t start = 0;
     qint64 largest = -1;
     for (size_t at = 0; at < byValue.size(); ++at) {
-        const qint64 previous = counters[byValue[(at + byValue.size() - 1) % byValue.size()]]->value;
-        const qint64 gap = ((counters[byValue[at]]->value - previous) % range + range) % range;
+        const qint64 gap = stepsFrom(counters[byValue[(at + byValue.size() - 1) % byValue.size()]], counters[byValue[at]], range);
         if (gap > largest) {
             largest = gap;
             start = at;
@@ -101,8 +81,85 @@ std::vector<size_t> bodyOrder(const std::vector<Shot>& shots, std::vector<size_t
     }
     std::vector<size_t> ordered;
     for (size_t at = 0; at < byValue.size(); ++at)
-        ordered.push_back(indices[byValue[(start + at) % byValue.size()]]);
+        ordered.push_back(byValue[(start + at) % byValue.size()]);
     return ordered;
+}
+
+// One body's shots in its order, as positions into indices, and what makes that order doubtful.
+struct Sequence {
+    std::vector<size_t> order;
+    Doubts doubts;
+};
+
+Sequence bodySequence(const std::vector<Shot>& shots, const std::vector<size_t>& indices)
+{
+    // The capture times where every shot carries one, else the dates the copy kept: one clock for all.
+    const bool captured = std::all_of(indices.begin(), indices.end(), [&](size_t i) { return shots[i].captured.has_value(); });
+    std::vector<Moment> times;
+    std::vector<Counter> counters;
+    bool counted = true;
+    for (const size_t index : indices) {
+        times.push_back(captured ? *shots[index].captured : instant(shots[index].modified));
+        const std::optional<Counter> counter = counterOf(shots[index].name);
+        counted = counted && counter && (counters.empty() || counter->digits == counters.front().digits);
+        if (counter)
+            counters.push_back(*counter);
+    }
+    std::vector<size_t> byTime(indices.size());
+    std::iota(byTime.begin(), byTime.end(), size_t(0));
+    if (!counted) {
+        std::stable_sort(byTime.begin(), byTime.end(), [&](size_t a, size_t b) {
+            if (times[a] != times[b])
+                return times[a] < times[b];
+            if (const int counter = byCounter(shots[indices[a]].name, shots[indices[b]].name))
+                return counter < 0;
+            return shots[indices[a]].name < shots[indices[b]].name;
+        });
+        return {byTime, {}};
+    }
+    const std::vector<size_t> byCount = counterOrder(shots, indices, counters);
+    const qint64 range = rangeOf(counters.front().digits);
+    bool agree = true;
+    bool clock = false;
+    for (size_t at = 1; at < byCount.size(); ++at) {
+        const size_t a = byCount[at - 1], b = byCount[at];
+        if (times[b] < times[a]) {
+            agree = false;
+            clock = clock || stepsFrom(counters[a], counters[b], range) == 1;
+        }
+    }
+    if (agree)
+        return {byCount, {}};
+    if (clock) {
+        Doubts doubts;
+        doubts.clockChanged = true;
+        return {byCount, doubts};
+    }
+    std::vector<size_t> rank(indices.size());
+    for (size_t at = 0; at < byCount.size(); ++at)
+        rank[byCount[at]] = at;
+    std::stable_sort(byTime.begin(), byTime.end(),
+                     [&](size_t a, size_t b) { return times[a] != times[b] ? times[a] < times[b] : rank[a] < rank[b]; });
+    // Where the counter goes back (further on by more than half its range), a run of it ends. Runs
+    // that each start again below the others are a counter started again; runs whose numbers
+    // overlap are two counters interleaved.
+    std::vector<std::pair<qint64, qint64>> runs{{counters[byTime.front()].value, counters[byTime.front()].value}};
+    for (size_t at = 1; at < byTime.size(); ++at) {
+        const qint64 value = counters[byTime[at]].value;
+        if (stepsFrom(counters[byTime[at - 1]], counters[byTime[at]], range) > range / 2)
+            runs.push_back({value, value});
+        runs.back().first = std::min(runs.back().first, value);
+        runs.back().second = std::max(runs.back().second, value);
+    }
+    bool overlap = false;
+    for (size_t a = 0; a < runs.size(); ++a) {
+        for (size_t b = a + 1; b < runs.size(); ++b)
+            overlap = overlap || (runs[a].first <= runs[b].second && runs[b].first <= runs[a].second);
+    }
+    Doubts doubts;
+    doubts.counterWentBack = !overlap;
+    doubts.twoBodies = overlap;
+    return {byTime, doubts};
 }
 
 // The shots of each body, in the order the bodies first appear.
@@ -157,14 +214,30 @@ QByteArray counterText(const QByteArray& name)
     return counter ? name.sliced(counter->prefix.size(), counter->digits) : QByteArray();
 }
 
-std::vector<size_t> batchOrder(const std::vector<Shot>& shots)
+Doubts& Doubts::operator|=(const Doubts& other)
 {
+    twoBodies = twoBodies || other.twoBodies;
+    counterWentBack = counterWentBack || other.counterWentBack;
+    clockChanged = clockChanged || other.clockChanged;
+    takenBefore = takenBefore || other.takenBefore;
+    return *this;
+}
+
+Proposal propose(const std::vector<Shot>& shots, const QHash<QByteArray, exif::CaptureTime>& latestFiled)
+{
+    Proposal proposal;
     std::vector<std::vector<size_t>> sequences;
-    for (std::vector<size_t>& group : byBody(shots))
-        sequences.push_back(bodyOrder(shots, std::move(group)));
-    std::vector<size_t> ordered;
+    const std::vector<std::vector<size_t>> groups = byBody(shots);
+    proposal.doubts.twoBodies = groups.size() > 1;
+    for (const std::vector<size_t>& group : groups) {
+        const Sequence sequence = bodySequence(shots, group);
+        proposal.doubts |= sequence.doubts;
+        std::vector<size_t>& ordered = sequences.emplace_back();
+        for (const size_t at : sequence.order)
+            ordered.push_back(group[at]);
+    }
     std::vector<size_t> next(sequences.size(), 0);
-    while (ordered.size() < shots.size()) {
+    while (proposal.order.size() < shots.size()) {
         std::optional<size_t> pick;
         for (size_t body = 0; body < sequences.size(); ++body) {
             if (next[body] == sequences[body].size())
@@ -172,27 +245,14 @@ std::vector<size_t> batchOrder(const std::vector<Shot>& shots)
             if (!pick || takenBefore(shots[sequences[body][next[body]]], shots[sequences[*pick][next[*pick]]]))
                 pick = body;
         }
-        ordered.push_back(sequences[*pick][next[*pick]++]);
+        proposal.order.push_back(sequences[*pick][next[*pick]++]);
     }
-    return ordered;
-}
-
-Doubt doubt(const std::vector<Shot>& ordered, const QHash<QByteArray, exif::CaptureTime>& latestFiled)
-{
-    if (byBody(ordered).size() > 1)
-        return Doubt::TwoBodies;
-    Doubt found = Doubt::None;
-    std::optional<exif::CaptureTime> previous;
-    for (const Shot& shot : ordered) {
-        if (!shot.captured)
-            continue;
-        if (previous && *shot.captured < *previous)
-            return Doubt::ClockChanged;
-        if (const auto filed = latestFiled.constFind(bodyOf(shot)); filed != latestFiled.cend() && *shot.captured < *filed)
-            found = Doubt::TakenBefore;
-        previous = shot.captured;
+    for (const Shot& shot : shots) {
+        const auto filed = latestFiled.constFind(bodyOf(shot));
+        if (shot.captured && filed != latestFiled.cend() && *shot.captured < *filed)
+            proposal.doubts.takenBefore = true;
     }
-    return found;
+    return proposal;
 }
 
 } // namespace camera_order

@@ -46,20 +46,34 @@ QByteArray bodyOf(const Shot& shot);
 // The counter that ends a name's base, as written (IMG_0042.JPG: "0042"); "" when none does.
 QByteArray counterText(const QByteArray& name);
 
-// The order of a batch of shots, as indices into shots: each body's shots by their counter, which
-// only the camera sets (where they went round, the sequence starts after the largest gap between
-// them), or by takenBefore where a shot has no counter; the bodies' sequences merged by takenBefore
-// of their next shots (their clocks, which may disagree).
-std::vector<size_t> batchOrder(const std::vector<Shot>& shots);
-
-// Why the order of a batch is not certain, so that the photographer must say before any is filed.
-enum class Doubt {
-    None,
-    TwoBodies,    // two bodies' shots: their clocks need not agree
-    ClockChanged, // a body's clock went back (or forward) between two shots of its counter
-    TakenBefore,  // a body took one before a shot of it already filed
+// Why the order proposed for a batch is not certain, so that the photographer must say before any
+// is filed. Each is what was found, not a guess at its cause.
+struct Doubts {
+    bool twoBodies = false;       // shots of two bodies, or two counters interleaved under one body's name
+    bool counterWentBack = false; // a body's counter started again (reset, a new card) while its clock went on
+    bool clockChanged = false;    // a body's clock went back or forward between two shots its counter puts in a row
+    bool takenBefore = false;     // a body took one before a shot of it already filed
+    bool any() const { return twoBodies || counterWentBack || clockChanged || takenBefore; }
+    Doubts& operator|=(const Doubts& other);
+    bool operator==(const Doubts&) const = default;
 };
-// ordered: a batch in batchOrder; latestFiled: by bodyOf, the latest capture time filed in this shoot.
-Doubt doubt(const std::vector<Shot>& ordered, const QHash<QByteArray, exif::CaptureTime>& latestFiled);
+
+// The order proposed for a batch, as indices into its shots, and what makes it doubtful.
+struct Proposal {
+    std::vector<size_t> order;
+    Doubts doubts;
+};
+
+// Each body's shots go in the order of its counter, which only the camera sets (where it went round,
+// the sequence starts after the largest gap), as long as their times (the capture times where every
+// shot of the body has one, else the dates the copy kept) agree with it. Where they disagree:
+// - two shots the counter puts in a row have times that go back: the clock changed, and the counter
+//   tells the order;
+// - otherwise the times tell it: the counter started again once (a reset, a new card), or went back
+//   again and again (two bodies the files do not tell apart, their counters interleaved).
+// Shots without a counter go by their times, then their names. The bodies' sequences are merged by
+// takenBefore of their next shots (their clocks, which may disagree: two bodies are a doubt).
+// latestFiled: by bodyOf, the latest capture time filed in this shoot.
+Proposal propose(const std::vector<Shot>& shots, const QHash<QByteArray, exif::CaptureTime>& latestFiled = {});
 
 } // namespace camera_order

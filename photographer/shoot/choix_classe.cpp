@@ -327,7 +327,7 @@ void ChoixClasse::rebatirPlanche()
     }
     planche_->charger(std::move(eleves), dossiers_etab::de(etat::NomEtabEnCours).donnees);
     LabelClasse_->setText(
-        QStringLiteral("Classe : %1 - %2 élèves").arg(etat::ClasseEnCours).arg(planche_->dernierIndice() + 1));
+        QStringLiteral("Classe : %1 - %2 élèves").arg(etat::ClasseEnCours, QString::number(planche_->dernierIndice() + 1)));
     LabelClasse_->adjustSize();
     marquer(-1);
     ajusterCadre();

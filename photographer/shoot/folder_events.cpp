@@ -61,8 +61,15 @@ bool FolderEvents::drain()
             const QByteArray name(buffer + at + sizeof event, qsizetype(::strnlen(buffer + at + sizeof event, event.len)));
             at += ssize_t(sizeof event + event.len);
             if (event.mask & IN_Q_OVERFLOW) {
-                files_.clear();
+                // Closes and writes were lost, not the files: each keeps when it came.
+                for (File& file : files_) {
+                    file.origin = Origin::Unknown;
+                    file.closedWritten = false;
+                    file.written = false;
+                    file.wroteHere = false;
+                }
                 moving_.clear();
+                lateClose_.clear();
                 kept = false;
                 continue;
             }
@@ -78,6 +85,7 @@ bool FolderEvents::drain()
             if (event.mask & IN_MODIFY) {
                 File& file = files_[name];
                 file.written = true;
+                file.wroteHere = true;
                 file.closedWritten = false;
                 file.lastChange = ++sequence_;
             }
@@ -92,7 +100,7 @@ bool FolderEvents::drain()
                 // only once a writer's close comes under the name, and never over a late close.
                 ++sequence_;
                 const Origin origin = lateClose_.remove(name) ? Origin::Elsewhere : Origin::Created;
-                files_.insert(name, File{origin, false, false, sequence_, sequence_});
+                files_.insert(name, File{origin, false, false, sequence_, sequence_, false});
             }
             if (event.mask & (IN_MOVED_FROM | IN_DELETE)) {
                 const File gone = files_.take(name);
@@ -111,7 +119,7 @@ bool FolderEvents::drain()
                     moving_.erase(within);
                     file.lastChange = ++sequence_;
                 } else {
-                    file = {Origin::Elsewhere, false, false, ++sequence_, sequence_};
+                    file = {Origin::Elsewhere, false, false, ++sequence_, sequence_, false};
                 }
                 lateClose_.remove(name);
                 files_.insert(name, file);

@@ -16,7 +16,7 @@ class FolderEvents {
 public:
     // How a name came to be in the folder, as far as the events tell.
     enum class Origin {
-        Unknown, // there before the watch, or when the events were lost
+        Unknown, // there before the watch, or its events were lost
         Created, // created here since the watch began: its writer's close is told under its name
         Elsewhere, // moved or linked in from elsewhere, or taking the name of a removed file whose
                    // writer was not seen to finish: its writer may write under another name
@@ -28,9 +28,13 @@ public:
         bool written = false;       // something wrote into it since the last close of a writer
         quint64 lastChange = 0;     // the event that last wrote, created or moved it in: equal, not changed since
         quint64 born = 0;           // the event that created it or moved it in: equal, the same file
-        // Its writer was seen to finish with it: it was created here and the last writer's close came
-        // after every write.
-        bool seenClosed() const { return origin == Origin::Created && closedWritten && !written; }
+        bool wroteHere = false;     // a write came under this name since it came
+        // Its writer was seen to finish with it: the last writer's close came after every write, and
+        // that writer is the one that brought it (created here), or one that wrote it under this name.
+        bool seenClosed() const
+        {
+            return closedWritten && !written && (origin == Origin::Created || wroteHere);
+        }
     };
 
     // Starts watching folder; watching() tells whether the kernel granted it (it may refuse over its
@@ -47,9 +51,10 @@ public:
     // replaced, hides from the watch everything written there.
     bool watches(const QByteArray& folder) const;
 
-    // Reads what happened since the last call, without waiting. Answers false when the events were
-    // lost (the kernel's queue overflowed, or the folder itself went away): what is known of the
-    // files starts afresh.
+    // Reads what happened since the last call, without waiting. When the kernel's queue overflowed,
+    // what was told of each name's writer no longer holds (its origin becomes Unknown), but each
+    // name keeps its born: whoever reads it checks that the name still holds the same file. Answers
+    // false when events were lost, or the folder itself went away (then watching() is false).
     bool drain();
 
     // What the events told of that name; nullptr when they told nothing.

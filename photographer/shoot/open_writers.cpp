@@ -9,6 +9,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace open_writers {
@@ -76,27 +78,54 @@ QByteArray realFolder(const QByteArray& folder)
     return path;
 }
 
+void leaseBroken(int) {}
+
 // A lease broken while it is held is told by SIGIO, whose default ends the process: nothing here
-// waits for that signal, so it is ignored, unless the program has a use of its own for it.
-void ignoreLeaseBreaks()
+// waits for that signal, so a handler that does nothing takes it, unless the program has a use of
+// its own for it. Not SIG_IGN: an ignored signal stays ignored in every program this one starts,
+// where a handler goes back to the default.
+void catchLeaseBreaks()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         struct sigaction current {};
         if (::sigaction(SIGIO, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
-            struct sigaction ignored {};
-            ignored.sa_handler = SIG_IGN;
-            ::sigemptyset(&ignored.sa_mask);
-            ::sigaction(SIGIO, &ignored, nullptr);
+            struct sigaction caught {};
+            caught.sa_handler = &leaseBroken;
+            caught.sa_flags = SA_RESTART;
+            ::sigemptyset(&caught.sa_mask);
+            ::sigaction(SIGIO, &caught, nullptr);
         }
     });
+}
+
+// Whether the file system of fd answers a lease for certain: a local one whose refusal means a
+// writer. A network file system refuses a lease whenever its client holds no delegation or oplock,
+// and a FUSE one answers as its daemon pleases.
+bool answersLeases(int fd)
+{
+    struct statfs system {};
+    if (::fstatfs(fd, &system) != 0)
+        return false;
+    switch (system.f_type) {
+    case EXT4_SUPER_MAGIC: // ext2 and ext3 too
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case F2FS_SUPER_MAGIC:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
 
 Lease lease(int fd)
 {
-    ignoreLeaseBreaks();
+    if (!answersLeases(fd))
+        return Lease::Unknown;
+    catchLeaseBreaks();
     if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
         ::fcntl(fd, F_SETLEASE, F_UNLCK);
         return Lease::Free;

@@ -12,7 +12,8 @@ namespace open_writers {
 enum class Lease {
     Free,    // no process of this machine holds the file open for writing
     Held,    // some process does
-    Unknown, // the kernel would not say: another user's file, a file system without leases, gone
+    Unknown, // the kernel would not say for certain: another user's file, a file system that is not a
+             // local one known to answer leases (a network share, FUSE), gone
 };
 
 // Asks the kernel by taking a read lease on the file and giving it back at once: it is granted only

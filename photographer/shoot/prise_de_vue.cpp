@@ -173,19 +173,14 @@ void PriseDeVue::TimerHot_Timer()
     tickEnCours_ = true;
     capture::WatchedFolder::Filed filed = prises_.pourLeDossier();
     filed.approved = accords_.approuves();
+    filed.startedAt = accords_.departs();
     // The look-up lists the folder and reads what changed in it: its cost grows with the folder and
-    // the machine, never the window's.
+    // the machine, never the window's. What it found is all in its result.
     capture::onWorker(this, [this, watched = watched_, dossier = etat::DossierHot, filed, session = session_, slot,
                              cle = planche_->eleves()[std::size_t(slot)].cle]() {
-        Regard regard;
-        regard.candidat = watched->nextCandidate(dossier, filed);
-        regard.file = watched->queue();
-        regard.surveilleDeNouveau = watched->watchedAgain();
-        if (!regard.candidat) {
-            regard.attente = watched->waiting();
-            regard.question = watched->question();
+        Regard regard{watched->look(dossier, filed), {}};
+        if (!regard.resultat.candidate)
             regard.sousDossiers = capture::foldersWithPictures(dossier);
-        }
         return std::function<void()>(
             [this, regard = std::move(regard), session, slot, cle] { regardFait(regard, session, slot, cle); });
     });
@@ -198,58 +193,62 @@ void PriseDeVue::regardFait(const Regard& regard, int session, int slot, const Q
     // capture starts again. A mark moved meanwhile takes the next one: this one came before.
     if (session != session_ || !enCours() || !planche_->montre(slot, cdeEleve))
         return;
-    if (regard.surveilleDeNouveau
-        && !dire(QStringLiteral("Le dossier de réception %1 n'est plus le dossier surveillé jusqu'ici (un disque a été "
-                                "monté dessus, ou il a été remplacé) : il est surveillé de nouveau tel qu'il est "
-                                "maintenant. Les photos qui s'y trouvent ne sont classées qu'une fois complètes et "
-                                "refermées par le programme qui les écrit.")
-                     .arg(QDir::toNativeSeparators(etat::DossierHot)),
-                 dialogs::Icon::Exclamation))
+    const capture::WatchedFolder::Result& resultat = regard.resultat;
+    if (resultat.replaced && !dire(AttentePrise::dossierRemplace(etat::DossierHot), dialogs::Icon::Exclamation))
         return;
-    if (!questionsFaites(regard, slot))
+    if (resultat.question) {
+        questionFaite(*resultat.question, slot);
         return;
-    if (!regard.candidat) {
+    }
+    if (!resultat.candidate) {
         if (const QString deja = accords_.direDejaClassees(nonClassees()); !deja.isEmpty() && !dire(deja, dialogs::Icon::Information))
             return;
-        direAttente(regard.attente);
-        signalerSousDossiers(regard.sousDossiers);
+        direAttente(resultat.waiting);
+        for (const QString& texte : attente_.sousDossiers(regard.sousDossiers, etat::DossierHot)) {
+            if (!dire(texte, dialogs::Icon::Information))
+                return;
+        }
         return;
     }
     Q_EMIT attente({});
-    prendre(*regard.candidat, slot);
+    prendre(*resultat.candidate, slot);
 }
 
-bool PriseDeVue::questionsFaites(const Regard& regard, int slot)
+void PriseDeVue::questionFaite(const capture::WatchedFolder::Question& question, int slot)
 {
-    const std::optional<AccordsPrise::Demande> demande =
-        accords_.demande(regard.file, regard.question, planche_->eleves(), slot, prises_);
-    return !demande || demander(demande->texte, demande->fichiers);
+    const AccordsPrise::Demande demande = accords_.demande(question, planche_->eleves(), slot, prises_);
+    if (!demande.texte.isEmpty()) {
+        demander(demande.texte, demande.fichiers);
+        return;
+    }
+    // None of them is named: each goes aside in its turn.
+    accords_.accepter(demande.fichiers);
+    enchainer();
 }
 
-bool PriseDeVue::demander(const QString& question, const std::vector<capture::WatchedFolder::Candidate>& fichiers)
+void PriseDeVue::demander(const QString& question, const std::vector<capture::WatchedFolder::Candidate>& fichiers)
 {
     Q_EMIT attente({});
     tickEnCours_ = true;
     QPointer<PriseDeVue> prise(this);
     const bool oui = dialogs::message(question, dialogs::Icon::Question, dialogs::Buttons::YesNo) == dialogs::Answer::Yes;
     if (!prise)
-        return false;
+        return;
     tickEnCours_ = false;
     if (oui) {
         accords_.accepter(fichiers);
         enchainer();
-        return false;
+        return;
     }
     QStringList misesDeCote;
     for (const capture::WatchedFolder::Candidate& fichier : fichiers) {
         if (!setAside(fichier.file, nonClassees(), {}, dialogs::Icon::Information))
-            return false;
+            return;
         misesDeCote << fichier.file.name();
     }
     if (!dire(questions_prise::misesDeCote(misesDeCote, nonClassees()) + suite(), dialogs::Icon::Information))
-        return false;
+        return;
     enchainer();
-    return false;
 }
 
 void PriseDeVue::prendre(const capture::WatchedFolder::Candidate& fichier, int slot)
@@ -492,21 +491,6 @@ QString PriseDeVue::suite() const
         return {};
     const roster::Eleve& eleve = planche_->eleves()[std::size_t(slot)];
     return QStringLiteral(" La prochaine photo ira à %1 %2.").arg(eleve.nom, eleve.prenom);
-}
-
-void PriseDeVue::signalerSousDossiers(const QStringList& dossiers)
-{
-    for (const QString& dossier : dossiers) {
-        if (sousDossiersSignales_.contains(dossier))
-            continue;
-        sousDossiersSignales_ << dossier;
-        if (!dire(QStringLiteral("Le dossier %1 contient des photos qui ne seront pas classées : seules les photos "
-                                 "posées directement dans le dossier de réception %2 sont prises, pas celles de "
-                                 "ses sous-dossiers. Déplacez-les dans le dossier de réception pour les classer.")
-                      .arg(QDir::toNativeSeparators(dossier), QDir::toNativeSeparators(etat::DossierHot)),
-                  dialogs::Icon::Information))
-            return;
-    }
 }
 
 void PriseDeVue::photoClassee(int slot, const roster::Eleve& eleve, const capture::Destinations& destinations,

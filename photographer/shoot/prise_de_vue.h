@@ -86,12 +86,8 @@ Q_SIGNALS:
 private:
     // What a look-up of the watched folder found, off the window's thread.
     struct Regard {
-        std::optional<capture::WatchedFolder::Candidate> candidat;
-        std::optional<capture::WatchedFolder::Waiting> attente;   // when no candidate
-        std::optional<capture::WatchedFolder::Question> question; // when no candidate
-        std::vector<capture::WatchedFolder::Candidate> file;       // every camera file, in the order they go
-        QStringList sousDossiers;                                 // when no candidate
-        bool surveilleDeNouveau = false;
+        capture::WatchedFolder::Result resultat;
+        QStringList sousDossiers; // when no candidate
     };
     // Says why the capture cannot start, and stops the screen's shoot; true when it can.
     bool peutDemarrer();
@@ -99,13 +95,12 @@ private:
     void marquerDepart();
     // cdeEleve: the student marked at slot when the tick began, who gets what it found.
     void regardFait(const Regard& regard, int session, int slot, const QString& cdeEleve);
-    // The questions a look-up may bring before any filing; true when the tick goes on to file.
-    bool questionsFaites(const Regard& regard, int slot);
+    // Asks what a look-up brought to ask before any filing.
+    void questionFaite(const capture::WatchedFolder::Question& question, int slot);
     // The camera file that holds the queue, as the screen says it.
     void direAttente(const std::optional<capture::WatchedFolder::Waiting>& enAttente);
     // Asks question about fichiers; « Oui » lets them go in that order, « Non » sets them aside.
-    // Answers whether the tick goes on.
-    bool demander(const QString& question, const std::vector<capture::WatchedFolder::Candidate>& fichiers);
+    void demander(const QString& question, const std::vector<capture::WatchedFolder::Candidate>& fichiers);
     // The camera file found: the student it goes to (back to its own when it is a shot filed
     // already), then its reading.
     void prendre(const capture::WatchedFolder::Candidate& fichier, int slot);
@@ -133,8 +128,6 @@ private:
     static QString nonClassees();
     // Who gets the next picture, as the messages end: "" when the capture is off or nobody is marked.
     QString suite() const;
-    // Says once which folders inside the watched folder hold pictures that will not be filed.
-    void signalerSousDossiers(const QStringList& dossiers);
     // agrandie: the name of the camera file that grew after its filing, to be filed again for the
     // same student; "" when it did not.
     void photoClassee(int slot, const roster::Eleve& eleve, const capture::Destinations& destinations,
@@ -152,7 +145,6 @@ private:
     AccordsPrise accords_;
     bool tickEnCours_ = false; // a tick, its question, its filing or a settling is under way
     int session_ = 0;          // counts the stops: a tick's answer from before one is dropped
-    QStringList sousDossiersSignales_;
     std::function<void()> apresReglement_; // what waits for every filing left to be settled
     QStringList originauxGardes_;
     bool prete_ = false;

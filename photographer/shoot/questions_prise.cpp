@@ -80,34 +80,49 @@ std::vector<Ligne> lignes(const std::vector<capture::WatchedFolder::Candidate>& 
     return resultat;
 }
 
-QString auDepart(const std::vector<Ligne>& lignes)
+namespace {
+
+// What made the order doubtful, as found: one sentence for each. ces: how the files are called.
+QStringList causes(const camera_order::Doubts& doutes, const QString& ces)
 {
-    return QStringLiteral("Le dossier de réception contenait déjà %1 avant le début de la prise de vues :\n%2\n\n"
-                          "Les classer dans cet ordre, à partir de l'élève marqué ?\n%3")
-        .arg(lignes.size() == 1 ? QStringLiteral("une photo") : QStringLiteral("%1 photos").arg(lignes.size()),
-             liste(lignes), kNon);
+    QString Ces = ces;
+    Ces[0] = Ces[0].toUpper();
+    QStringList texte;
+    if (doutes.twoBodies)
+        texte << QStringLiteral("%1 viennent de plusieurs appareils, ou de deux appareils que leurs noms ne distinguent "
+                                "pas (leurs numéros s'entremêlent), dont les horloges ne sont pas forcément à la même "
+                                "heure : l'ordre de leurs prises de vues n'est pas sûr.")
+                     .arg(Ces);
+    if (doutes.counterWentBack)
+        texte << QStringLiteral("Les numéros de l'appareil repartent en arrière au milieu de %1 (un compteur remis à "
+                                "zéro, une autre carte), alors que ses heures se suivent : elles sont rangées dans "
+                                "l'ordre de leurs heures de prise de vues.")
+                     .arg(ces);
+    if (doutes.clockChanged)
+        texte << QStringLiteral("L'horloge de l'appareil a changé pendant %1 (deux photos dont les numéros se suivent "
+                                "ont des heures qui reculent) : elles sont rangées dans l'ordre de leurs numéros.")
+                     .arg(ces);
+    if (doutes.takenBefore)
+        texte << QStringLiteral("%1 ont été prises avant des photos déjà classées : les élèves photographiés "
+                                "entre-temps n'ont peut-être pas reçu leurs photos.")
+                     .arg(Ces);
+    return texte;
 }
 
-QString lot(capture::WatchedFolder::Question::Why why, const std::vector<Ligne>& lignes)
+} // namespace
+
+QString auDepart(const std::vector<Ligne>& lignes, const camera_order::Doubts& doutes)
 {
-    using Why = capture::WatchedFolder::Question::Why;
-    QString cause;
-    switch (why) {
-    case Why::TwoBodies:
-        cause = QStringLiteral("Ces photos copiées ensemble viennent de plusieurs appareils, dont les horloges ne sont "
-                               "pas forcément à la même heure : l'ordre de leurs prises de vues n'est pas sûr.");
-        break;
-    case Why::ClockChanged:
-        cause = QStringLiteral("L'horloge de l'appareil a changé pendant ces photos copiées ensemble (leurs numéros et "
-                               "leurs heures ne vont pas dans le même ordre) : elles sont rangées dans l'ordre de leurs "
-                               "numéros.");
-        break;
-    case Why::TakenBefore:
-        cause = QStringLiteral("Ces photos copiées ensemble ont été prises avant des photos déjà classées : les élèves "
-                               "photographiés entre-temps n'ont peut-être pas reçu leurs photos.");
-        break;
-    }
-    return QStringLiteral("%1\n%2\n\nLes classer ainsi ?\n%3").arg(cause, liste(lignes), kNon);
+    const QStringList pourquoi = causes(doutes, QStringLiteral("ces photos"));
+    return QStringLiteral("Le dossier de réception contenait déjà %1 avant le début de la prise de vues :\n%2\n\n%3"
+                          "Les classer dans cet ordre, à partir de l'élève marqué ?\n%4")
+        .arg(lignes.size() == 1 ? QStringLiteral("une photo") : QStringLiteral("%1 photos").arg(lignes.size()),
+             liste(lignes), pourquoi.isEmpty() ? QString() : pourquoi.join(u'\n') + QStringLiteral("\n\n"), kNon);
+}
+
+QString lot(const camera_order::Doubts& doutes, const std::vector<Ligne>& lignes)
+{
+    return QStringLiteral("%1\n%2\n\nLes classer ainsi ?\n%3").arg(causes(doutes, QStringLiteral("ces photos copiées ensemble")).join(u'\n'), liste(lignes), kNon);
 }
 
 QString misesDeCote(const QStringList& fichiers, const QString& ou)
@@ -121,33 +136,34 @@ QString misesDeCote(const QStringList& fichiers, const QString& ou)
 void AccordsPrise::depart(quint64 depart)
 {
     depart_ = depart;
-    demanderDepart_ = true;
+    approuves_.clear();
 }
 
-std::optional<AccordsPrise::Demande> AccordsPrise::demande(const std::vector<Candidate>& file,
-                                                           const std::optional<capture::WatchedFolder::Question>& question,
-                                                           const std::vector<roster::Eleve>& eleves, int slot,
-                                                           const PrisesClassees& prises)
+AccordsPrise::Demande AccordsPrise::demande(const capture::WatchedFolder::Question& question,
+                                            const std::vector<roster::Eleve>& eleves, int slot,
+                                            const PrisesClassees& prises) const
 {
-    if (std::exchange(demanderDepart_, false)) {
-        std::vector<Candidate> avant;
-        for (const Candidate& fichier : file) {
-            if (fichier.landed <= depart_ && !set_aside::declinee(fichier.file))
-                avant.push_back(fichier);
-        }
-        if (!avant.empty())
-            return Demande{questions_prise::auDepart(questions_prise::lignes(avant, eleves, slot, prises)), avant};
+    std::vector<Candidate> nommes;
+    for (const Candidate& fichier : question.files) {
+        if (!set_aside::declinee(fichier.file))
+            nommes.push_back(fichier);
     }
-    if (question)
-        return Demande{questions_prise::lot(question->why, questions_prise::lignes(question->files, eleves, slot, prises)),
-                       question->files};
-    return std::nullopt;
+    Demande demande{{}, question.files};
+    if (nommes.empty())
+        return demande;
+    const std::vector<questions_prise::Ligne> lignes = questions_prise::lignes(nommes, eleves, slot, prises);
+    demande.texte = question.why == capture::WatchedFolder::Question::Why::FoundAtStart
+                      ? questions_prise::auDepart(lignes, question.doubts)
+                      : questions_prise::lot(question.doubts, lignes);
+    return demande;
 }
 
 void AccordsPrise::accepter(const std::vector<Candidate>& fichiers)
 {
+    QByteArrayList montres;
     for (const Candidate& fichier : fichiers)
-        approuves_.insert(capture::WatchedFolder::keyOf(fichier));
+        montres << capture::WatchedFolder::keyOf(fichier);
+    approuves_.push_back(montres);
 }
 
 void AccordsPrise::dejaClassee(const QString& fichier, const roster::Eleve& eleve)

@@ -4,7 +4,7 @@
 #include "photographer/shoot/prises_classees.h"
 #include "photographer/shoot/watched_folder.h"
 
-#include <QSet>
+#include <QByteArrayList>
 #include <QString>
 
 #include <optional>
@@ -34,10 +34,11 @@ struct Ligne {
 std::vector<Ligne> lignes(const std::vector<capture::WatchedFolder::Candidate>& fichiers,
                           const std::vector<roster::Eleve>& eleves, int slot, const PrisesClassees& prises);
 
-// Camera files were in the watched folder before the shoot started: filed from the student marked?
-QString auDepart(const std::vector<Ligne>& lignes);
-// A batch whose order is in doubt, for that reason: filed in this order?
-QString lot(capture::WatchedFolder::Question::Why why, const std::vector<Ligne>& lignes);
+// Camera files were in the watched folder before the shoot started, their order in doubt for the
+// reasons `doutes` gives, if any: filed from the student marked?
+QString auDepart(const std::vector<Ligne>& lignes, const camera_order::Doubts& doutes = {});
+// A batch whose order is in doubt, for the reasons found: filed in this order?
+QString lot(const camera_order::Doubts& doutes, const std::vector<Ligne>& lignes);
 // The files set aside after a « Non »; where: the folder.
 QString misesDeCote(const QStringList& fichiers, const QString& ou);
 
@@ -48,21 +49,22 @@ class AccordsPrise {
 public:
     using Candidate = capture::WatchedFolder::Candidate;
 
-    // The capture starts: the camera files that landed up to `depart` are named at the next look-up.
+    // The capture starts: the camera files that landed up to `depart` are named together before any
+    // is filed; what was let go before is asked again, from the student marked now.
     void depart(quint64 depart);
-    // What a look-up brings to ask before any filing, and the files it names; nullopt when nothing:
-    // the files that were waiting when the capture started (file: every camera file in the order
-    // they go), else a batch whose order is in doubt.
+    std::optional<quint64> departs() const { return depart_; }
+    // The words of the question a look brought, and the files it lets go once answered « Oui »:
+    // every file of the question, in its order, though a file the photographer declined already
+    // (it only ever goes aside) is not named. texte is "" when no file is left to name.
     struct Demande {
         QString texte;
         std::vector<Candidate> fichiers;
     };
-    std::optional<Demande> demande(const std::vector<Candidate>& file,
-                                   const std::optional<capture::WatchedFolder::Question>& question,
-                                   const std::vector<roster::Eleve>& eleves, int slot, const PrisesClassees& prises);
+    Demande demande(const capture::WatchedFolder::Question& question, const std::vector<roster::Eleve>& eleves,
+                    int slot, const PrisesClassees& prises) const;
     // The photographer let them go in the order named.
     void accepter(const std::vector<Candidate>& fichiers);
-    const QSet<QByteArray>& approuves() const { return approuves_; }
+    const std::vector<QByteArrayList>& approuves() const { return approuves_; }
 
     // A shot filed already for eleve, sent again unchanged, was set aside.
     void dejaClassee(const QString& fichier, const roster::Eleve& eleve);
@@ -70,8 +72,7 @@ public:
     QString direDejaClassees(const QString& ou);
 
 private:
-    QSet<QByteArray> approuves_; // capture::WatchedFolder::keyOf
-    quint64 depart_ = 0;
-    bool demanderDepart_ = false;
+    std::vector<QByteArrayList> approuves_; // each list by capture::WatchedFolder::keyOf, in the order shown
+    std::optional<quint64> depart_;
     QStringList dejaClassees_;
 };

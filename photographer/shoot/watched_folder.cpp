@@ -1,33 +1,19 @@
 #include "photographer/shoot/watched_folder.h"
 
 #include "common/wallclock.h"
-#include "photographer/shoot/camera_order.h"
 #include "photographer/shoot/folder_events.h"
-#include "photographer/shoot/open_writers.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 
 #include <algorithm>
-#include <cerrno>
-#include <limits>
-
-#include <ctime>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace capture {
 
 namespace {
 
-using Origin = FolderEvents::Origin;
-
-// A date set this long before the file's last change was not written with the bytes: a copier kept
-// it. Beyond a FAT drive's 2 seconds and a slow writer's pauses.
-constexpr qint64 kDateKeptBefore = 5 * WatchedFolder::kSecond;
+using file_readiness::Verdict;
 
 // Files that cameras, card readers, browsers and office programs leave while they write.
 bool isTemporary(const QString& name)
@@ -46,22 +32,38 @@ QByteArray nameOf(const QByteArray& rawPath)
     return rawPath.mid(rawPath.lastIndexOf('/') + 1);
 }
 
+WatchedFolder::Wait waitOf(file_readiness::Wait why)
+{
+    switch (why) {
+    case file_readiness::Wait::Written:
+        return WatchedFolder::Wait::Written;
+    case file_readiness::Wait::NotWhole:
+        return WatchedFolder::Wait::NotWhole;
+    case file_readiness::Wait::Unreadable:
+        return WatchedFolder::Wait::Unreadable;
+    case file_readiness::Wait::UnseenWriter:
+        return WatchedFolder::Wait::UnseenWriter;
+    }
+    return WatchedFolder::Wait::NotWhole;
+}
+
 bool isCameraFile(const QString& name)
 {
     return !name.startsWith(u'.') && !isTemporary(name)
         && (name.endsWith(u".jpg", Qt::CaseInsensitive) || name.endsWith(u".jpeg", Qt::CaseInsensitive));
 }
 
-// What the file at rawPath declares and holds, read now; nothing whole when it cannot be read.
-Wholeness wholenessOf(const QByteArray& rawPath)
+// Whether b holds the items of a in a's order, others between them.
+bool within(const QByteArrayList& a, const QByteArrayList& b)
 {
-    const int fd = ::open(rawPath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return {};
-    struct stat info {};
-    const Wholeness found = ::fstat(fd, &info) == 0 ? wholeness(fd, qint64(info.st_size)) : Wholeness{};
-    ::close(fd);
-    return found;
+    qsizetype at = 0;
+    for (const QByteArray& item : a) {
+        at = b.indexOf(item, at);
+        if (at < 0)
+            return false;
+        ++at;
+    }
+    return true;
 }
 
 } // namespace
@@ -70,19 +72,18 @@ struct WatchedFolder::Seen {
     qint64 size = 0;
     Moment modified;
     quint64 lastChange = 0; // FolderEvents::File::lastChange
-    quint64 landed = 0;     // FolderEvents::File::born, kept when the events are lost
+    quint64 born = 0;       // FolderEvents::File::born when it was first seen
+    // Its arrival (Candidate::landed), fixed once: events' numbers doubled, odd for a file whose
+    // arrival only the listing told (after every file listed before it).
+    quint64 landed = 0;
+    quint64 group = 0;      // Arrivals::File::group
     qint64 since = 0;       // wallclock::steady() when it was first seen with this size, date and change
-    qint64 lastWritten = 0; // the last call that found a writer at it
+    qint64 lastWritten = 0; // the last look that found a writer at it
     // Standing still counts from when its writer let it go.
     qint64 stillSince() const { return std::max(since, lastWritten); }
     int unchangedCalls = 0;
-    // For camera files, looked at again whenever its size or date change.
-    bool holes = false;
-    bool keptDate = false;   // its date was set well before its last change: a copy that keeps dates
-    qint64 changedAgo = 0;   // how long ago its last change was, by the clock, when first seen
-    bool busy = false;       // it cannot be opened without waiting for its writer
-    bool unreadable = false; // its permissions forbid reading it
-    exif::Camera camera;
+    bool changedSinceFirstSight = false;
+    file_readiness::Sighting sighting; // for camera files, looked at again whenever they change
     // Read only when it matters, once for each version.
     std::optional<Wholeness> wholeness;
     qint64 judged = 0; // wallclock::steady() when wholeness was read
@@ -93,96 +94,82 @@ struct WatchedFolder::File {
     const camera_files::Entry* entry;
     std::shared_ptr<Seen> seen;
     QByteArray name;
-    bool written = false;    // the events show a write after the last close of a writer
-    bool seenClosed = false; // the events show its writer finished with it
-    bool changing = false;   // a writer is at it, or it changed since the previous call
-    Batch* batch = nullptr;  // the batch it came in, if any
-    bool copied() const { return seen->landed == 0 || seen->keptDate; }
+    bool written = false;     // the events show a write after the last close of a writer
+    bool seenClosed = false;  // the events show its writer finished with it
+    // Created here while watched and written under its name: its writer's close is told. A file
+    // linked in is told as created too, its bytes written before.
+    bool createdHere = false;
+    bool changing = false;    // a writer is at it, or it changed since the previous look
+    open_writers::Lease lease = open_writers::Lease::Unknown; // the kernel's answer, once asked
+    std::optional<Verdict> verdict; // judged once a look
     Candidate candidate() const
     {
-        return {*entry, seen->unchangedCalls, false, seen->holes, seen->camera.captured, seen->camera.body,
-                seen->landed};
+        return {*entry, seen->unchangedCalls, false, seen->sighting.holes, seen->sighting.camera.captured,
+                seen->sighting.camera.body, seen->landed};
     }
-    camera_order::Shot shot() const { return {seen->camera.captured, seen->modified, name, seen->camera.body}; }
+    camera_order::Shot shot() const
+    {
+        return {seen->sighting.camera.captured, seen->modified, name, seen->sighting.camera.body};
+    }
     QByteArray key() const { return keyOf(entry->rawPath, seen->landed); }
 };
 
-struct WatchedFolder::Batch {
-    QSet<QByteArray> members; // keyOf its files
-    qint64 since = 0;        // wallclock::steady() when its first file was seen
-    qint64 lastActivity = 0;
-    bool released = false; // the copy ended: its order is fixed
-    std::optional<camera_order::Doubt> doubt; // once released
-};
-
-// One call of nextCandidate: what the folder holds now, and what may go.
+// One look: what the folder holds now, and what may go.
 class WatchedFolder::Look {
 public:
     Look(WatchedFolder& folder, const Filed& filed, qint64 now) : folder_(folder), filed_(filed), now_(now) {}
 
-    std::optional<Candidate> run(const std::vector<camera_files::Entry>& entries);
+    Result run(const std::vector<camera_files::Entry>& entries);
 
 private:
-    // One unit of the queue: a file that landed on its own, or a batch.
-    struct Unit {
-        quint64 landed = 0;
-        std::vector<File*> files; // in the order they go
-        Batch* batch = nullptr;
-    };
+    using Unit = Arrivals::Unit;
 
     void update(const std::vector<camera_files::Entry>& entries);
-    static void look(const QByteArray& rawPath, Seen& file);
-    void gather();
-    bool copyUnderWay(const Batch& batch) const;
-    std::vector<Unit> units();
-    void release(Batch& batch, const std::vector<File*>& ordered);
-    // Why file may not be answered now; nullopt when it may.
-    std::optional<Wait> heldBack(File& file);
-    bool writerSeen(const File& file);
-    std::optional<Candidate> answer(std::vector<Unit>& units);
-    void holds(File* file, Wait why, int behind, qint64 since = 0);
+    // Fixes when file came, from what the events told, the file seen under its name before, and
+    // the files of the previous look.
+    static Arrivals::Identity identity(const Seen& file);
+    std::vector<Unit> arrange();
+    void judgeDoubts(Unit& unit);
+    // Whether file may be taken now; writerOnly: only whether a writer is at it, its bytes unread.
+    Verdict heldBack(File& file, bool writerOnly = false);
+    QByteArrayList keysOf(const std::vector<const Unit*>& units) const;
+    // Asks about the files of units once every one of them may go; else says what holds them.
+    void ask(Question::Why why, const std::vector<const Unit*>& units);
+    // Whether unit may go as far as its copy and the lone files before it tell; else says why not.
+    bool mayGo(const Unit& unit);
+    void holds(const camera_files::Entry& file, Wait why, qint64 since, int batch = 0);
+    void holds(File& file, Wait why);
+    void take(File& file);
 
     WatchedFolder& folder_;
     const Filed& filed_;
     const qint64 now_;
     std::vector<File> files_; // the camera files
-    bool othersChanging_ = false; // a file of the folder that is no camera file is being written
-    std::optional<QSet<QByteArray>> writers_; // /proc, read once when needed
+    std::optional<camera_files::Entry> otherWritten_; // a file of the folder that is no camera file, being written
+    std::optional<QSet<QByteArray>> writers_;         // /proc, read once when needed
+    Result result_;
 };
 
-void WatchedFolder::Look::look(const QByteArray& rawPath, Seen& file)
+// What tells the file from another and when it came.
+Arrivals::Identity WatchedFolder::Look::identity(const Seen& file)
 {
-    // Never waits: a writer's lease makes the open fail at once rather than hold up the tick.
-    const int fd = ::open(rawPath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
-    file.busy = fd < 0 && errno == EWOULDBLOCK;
-    file.unreadable = fd < 0 && (errno == EACCES || errno == EPERM);
-    if (fd < 0)
-        return;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0) {
-        // A copier that keeps dates sets the camera's date once the bytes are in (whatever that
-        // camera's clock said, in the past or not); the change it makes is dated now. A writer of its
-        // own dates its bytes as it writes them.
-        const Moment modified = momentOf(info.st_mtim);
-        const Moment changed = momentOf(info.st_ctim);
-        file.keptDate = Moment{modified.seconds + kDateKeptBefore / kSecond, modified.nanoseconds} < changed
-                     || Moment{changed.seconds + kDateKeptBefore / kSecond, changed.nanoseconds} < modified;
-        // Measured on the clock the kernel dated the change by; a clock set back makes it new.
-        timespec clock {};
-        ::clock_gettime(CLOCK_REALTIME, &clock);
-        file.changedAgo = std::max<qint64>(0, (qint64(clock.tv_sec) - changed.seconds) * kSecond);
-        const off_t hole = ::lseek(fd, 0, SEEK_HOLE);
-        file.holes = hole >= 0 && hole < info.st_size;
-    }
-    file.camera = exif::cameraOf(fd);
-    ::close(fd);
+    return {file.sighting.device, file.sighting.inode,  file.born, file.sighting.camera.captured,
+            file.sighting.camera.body, file.landed, file.group};
 }
 
 void WatchedFolder::Look::update(const std::vector<camera_files::Entry>& entries)
 {
+    QHash<QPair<qint64, qint64>, std::shared_ptr<Seen>> byInode;
+    for (const std::shared_ptr<Seen>& seen : std::as_const(folder_.seen_)) {
+        if (seen->sighting.inode != 0)
+            byInode.insert({seen->sighting.device, seen->sighting.inode}, seen);
+    }
     QHash<QByteArray, std::shared_ptr<Seen>> seen;
+    std::vector<Seen*> arrived; // new in this look
+    bool listed = false;        // one of them at least with no event to tell when it came
     for (const camera_files::Entry& entry : entries) {
         const QByteArray name = nameOf(entry.rawPath);
+        const bool camera = isCameraFile(entry.name());
         const FolderEvents::File* told = folder_.events_ ? folder_.events_->of(name) : nullptr;
         const quint64 lastChange = told ? told->lastChange : 0;
         const std::shared_ptr<Seen> before = folder_.seen_.value(entry.rawPath);
@@ -191,239 +178,307 @@ void WatchedFolder::Look::update(const std::vector<camera_files::Entry>& entries
         std::shared_ptr<Seen> file = before;
         if (same) {
             ++file->unchangedCalls;
+            if (camera && (file->sighting.busy || file->sighting.unreadable)) {
+                const file_readiness::Sighting again = file_readiness::sight(entry.rawPath);
+                file->sighting.busy = again.busy;
+                file->sighting.unreadable = again.unreadable;
+                if (!again.busy && !again.unreadable)
+                    file->sighting = again;
+            }
         } else {
             file = std::make_shared<Seen>();
             file->size = entry.size;
             file->modified = entry.modified;
             file->lastChange = lastChange;
             file->since = now_;
-            file->landed = told ? told->born : before ? before->landed : 0;
-            // The same file written on keeps its place in the queue; a new one under its name does not.
-            if (before && before->landed == file->landed)
-                file->holding = before->holding;
+            if (camera) {
+                file->sighting = file_readiness::sight(entry.rawPath);
+                file->born = told ? told->born : 0;
+                const auto sameInode = byInode.constFind({file->sighting.device, file->sighting.inode});
+                const Arrivals::Identity earlier = before ? identity(*before) : Arrivals::Identity{};
+                const Arrivals::Identity moved = sameInode != byInode.cend() ? identity(**sameInode) : Arrivals::Identity{};
+                const Arrivals::Arrival arrival = Arrivals::arrival(
+                    identity(*file), before ? &earlier : nullptr, sameInode != byInode.cend() ? &moved : nullptr,
+                    folder_.looks_ == 1, folder_.lookedUpTo_);
+                file->landed = arrival.landed;
+                file->group = arrival.group;
+                file->born = arrival.born;
+                if (arrival.how == Arrivals::Arrival::How::Kept) {
+                    // The same file written on keeps its place in the queue, and holds it since then.
+                    file->changedSinceFirstSight = true;
+                    if (before && before->landed == file->landed)
+                        file->holding = before->holding;
+                } else {
+                    arrived.push_back(file.get());
+                }
+                listed = listed || arrival.how == Arrivals::Arrival::How::Listed;
+            }
         }
-        const bool camera = isCameraFile(entry.name());
-        if (camera && (!same || file->busy || file->unreadable))
-            look(entry.rawPath, *file);
         seen.insert(entry.rawPath, file);
         const bool changing = told ? told->written : !same;
-        if (camera)
-            files_.push_back({&entry, file, name, told && told->written, told && told->seenClosed(), changing});
-        else
-            othersChanging_ = othersChanging_ || changing;
+        if (camera) {
+            files_.push_back({&entry, file, name, told && told->written, told && told->seenClosed(),
+                              told && told->origin == FolderEvents::Origin::Created && told->wroteHere, changing,
+                              open_writers::Lease::Unknown, std::nullopt});
+        } else if (changing && !otherWritten_) {
+            otherWritten_ = entry;
+        }
     }
     // Files that left the folder are dropped: a file written again under the same name must be
     // seen afresh.
     folder_.seen_ = std::move(seen);
+    // Several files new to this look, one of them at least with no event to tell when it came:
+    // their order among each other is not known.
+    if (listed && arrived.size() > 1) {
+        for (Seen* file : arrived)
+            file->group = folder_.looks_;
+    }
 }
 
-// Every copied file belongs to a batch: the one it joined, else the batch still forming.
-void WatchedFolder::Look::gather()
+std::vector<WatchedFolder::Look::Unit> WatchedFolder::Look::arrange()
 {
-    std::list<Batch>& batches = folder_.batches_;
-    QSet<QByteArray> present;
-    for (const File& file : files_)
-        present.insert(file.key());
-    for (Batch& batch : batches)
-        batch.members.intersect(present);
-    std::erase_if(batches, [](const Batch& batch) { return batch.members.isEmpty(); });
+    std::vector<Arrivals::File> facts;
     for (File& file : files_) {
-        const QByteArray key = file.key();
-        const auto joined =
-            std::find_if(batches.begin(), batches.end(), [&](const Batch& b) { return b.members.contains(key); });
-        if (joined != batches.end()) {
-            if (!joined->released && file.seen->unchangedCalls == 0)
-                joined->lastActivity = now_;
-            file.batch = &*joined;
-            continue;
-        }
-        if (!file.copied())
-            continue;
-        if (batches.empty() || batches.back().released)
-            batches.push_back({{}, now_, 0, false, std::nullopt});
-        Batch& forming = batches.back();
-        forming.members.insert(key);
-        file.batch = &forming;
-        // Seen for the first time, a file tells by its change time how long the copy has been quiet.
-        const qint64 changed = file.seen->unchangedCalls == 0 && file.seen->landed == 0
-            ? now_ - file.seen->changedAgo : now_;
-        forming.lastActivity = std::max(forming.lastActivity, changed);
+        Arrivals::File fact;
+        fact.entry = *file.entry;
+        fact.key = file.key();
+        fact.landed = file.seen->landed;
+        fact.group = file.seen->group;
+        fact.shot = file.shot();
+        fact.lag = file.seen->sighting.lag;
+        fact.active = file.seen->unchangedCalls == 0;
+        fact.writing = file.written;
+        fact.unsettled = file.changing && !file.seenClosed && !file.written;
+        fact.changedAt = now_ - file.seen->sighting.changedAgo;
+        // What it came with is known once its writer is done with it (its dates are final then), as
+        // far as the kernel answers, else its close, else a look that found it unchanged: asked as
+        // long as that is not known.
+        if (!fact.writing && folder_.arrivals_.open(fact.key))
+            fact.writing = heldBack(file, true).writing;
+        fact.done = !fact.writing && file.seen->size > 0
+                 && (file.lease == open_writers::Lease::Free || file.seenClosed || file.seen->unchangedCalls > 0);
+        facts.push_back(std::move(fact));
     }
+    return folder_.arrivals_.arrange(facts, now_, otherWritten_, filed_.latest);
 }
 
-// A file of the folder still written that may be one more file of the copy: any file a writer is
-// at, but a shot that landed whole on its own.
-bool WatchedFolder::Look::copyUnderWay(const Batch& batch) const
+void WatchedFolder::Look::judgeDoubts(Unit& unit)
 {
-    if (now_ - batch.lastActivity < kQuietBeforeCopies || othersChanging_)
-        return true;
-    return std::any_of(files_.begin(), files_.end(), [&](const File& file) {
-        return file.changing && file.batch != &batch && !file.seenClosed;
-    });
-}
-
-void WatchedFolder::Look::release(Batch& batch, const std::vector<File*>& ordered)
-{
-    batch.released = true;
-    const auto doubtOf = [&](bool resentToo) {
-        std::vector<camera_order::Shot> shots;
-        for (File* file : ordered) {
-            if (!resentToo && filed_.resent && filed_.resent(file->candidate()))
-                continue;
-            shots.push_back(file->shot());
+    if (!unit.batch || !unit.batch->released || unit.batch->doubts)
+        return;
+    std::vector<camera_order::Shot> shots;
+    for (const size_t index : unit.files)
+        shots.push_back(files_[index].shot());
+    camera_order::Doubts doubts = camera_order::propose(shots, filed_.latest).doubts;
+    if (doubts.any()) {
+        // A shot sent again goes to the student it went to: it casts no doubt on the others' order.
+        shots.clear();
+        for (const size_t index : unit.files) {
+            File& file = files_[index];
+            if (!filed_.sentAgain(file.candidate()))
+                shots.push_back(file.shot());
         }
-        return shots.empty() ? camera_order::Doubt::None : camera_order::doubt(shots, filed_.latest);
-    };
-    // A shot sent again goes to the student it went to: it casts no doubt on the others' order.
-    batch.doubt = doubtOf(true);
-    if (*batch.doubt != camera_order::Doubt::None)
-        batch.doubt = doubtOf(false);
-}
-
-std::vector<WatchedFolder::Look::Unit> WatchedFolder::Look::units()
-{
-    std::vector<Unit> units;
-    QHash<const Batch*, size_t> unitOf;
-    for (File& file : files_) {
-        if (!file.batch) {
-            units.push_back({file.seen->landed, {&file}, nullptr});
-            continue;
-        }
-        const auto found = unitOf.constFind(file.batch);
-        Unit& unit = found != unitOf.cend() ? units[*found] : units.emplace_back(Unit{file.seen->landed, {}, file.batch});
-        if (found == unitOf.cend())
-            unitOf.insert(file.batch, units.size() - 1);
-        unit.files.push_back(&file);
-        unit.landed = std::min(unit.landed, file.seen->landed);
+        doubts = shots.empty() ? camera_order::Doubts{} : camera_order::propose(shots, filed_.latest).doubts;
     }
-    for (Unit& unit : units) {
-        if (!unit.batch)
-            continue;
-        std::vector<camera_order::Shot> shots;
-        for (const File* file : unit.files)
-            shots.push_back(file->shot());
-        std::vector<File*> ordered;
-        for (const size_t index : camera_order::batchOrder(shots))
-            ordered.push_back(unit.files[index]);
-        unit.files = std::move(ordered);
-    }
-    std::stable_sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) { return a.landed < b.landed; });
-    return units;
+    unit.batch->doubts = doubts;
 }
 
-bool WatchedFolder::Look::writerSeen(const File& file)
+Verdict WatchedFolder::Look::heldBack(File& file, bool writerOnly)
 {
-    if (file.written)
-        return true;
-    if (file.seenClosed)
-        return false;
-    if (!writers_)
-        writers_ = open_writers::inFolder(QFile::encodeName(folder_.folder_));
-    return writers_->contains(file.name);
-}
-
-std::optional<WatchedFolder::Wait> WatchedFolder::Look::heldBack(File& file)
-{
+    if (file.verdict)
+        return *file.verdict;
     Seen& seen = *file.seen;
-    const open_writers::Lease lease = seen.busy ? open_writers::Lease::Held : folder_.lease_(file.entry->rawPath);
-    // The kernel's answer is exact; where it gives none, the events and /proc tell what they saw.
-    const bool unknown = lease == open_writers::Lease::Unknown;
-    if (lease == open_writers::Lease::Held || (unknown && writerSeen(file))) {
-        seen.lastWritten = now_;
-        return Wait::Written;
-    }
-    const qint64 still = seen.stillSince();
-    if (now_ - still >= kStillBeforeCutShort)
-        return std::nullopt;
-    if (seen.unreadable)
-        return Wait::Unreadable;
-    if (seen.holes || seen.size > kLargestCameraFile)
-        return Wait::NotWhole;
-    const bool settled = now_ - still >= kSettling;
+    file_readiness::Facts facts;
+    facts.busy = seen.sighting.busy;
+    facts.lease = seen.sighting.busy ? open_writers::Lease::Held : folder_.lease_(file.entry->rawPath);
+    file.lease = facts.lease;
+    facts.eventsWritten = file.written;
+    facts.closeSeen = file.seenClosed;
+    facts.createdHere = file.createdHere;
+    facts.unreadable = seen.sighting.unreadable;
+    facts.holes = seen.sighting.holes;
+    facts.size = seen.size;
+    facts.still = now_ - seen.stillSince();
     // A block of zeros found before the file had settled is looked for again once it has: an
     // unseen writer may have filled it in without changing the file's size or date.
-    if (!seen.wholeness || (seen.wholeness->zeroBlock && settled && seen.judged - still < kSettling)) {
-        seen.wholeness = wholenessOf(file.entry->rawPath);
-        seen.judged = now_;
+    if (seen.wholeness && seen.wholeness->zeroBlock && facts.still >= kSettling && seen.judged - seen.stillSince() < kSettling)
+        seen.wholeness.reset();
+    Verdict verdict;
+    for (;;) {
+        facts.wholeness = seen.wholeness;
+        facts.wholeAtFirstSight =
+            !seen.changedSinceFirstSight && seen.wholeness && seen.wholeness->whole() && !seen.wholeness->zeroBlock;
+        verdict = file_readiness::judge(facts);
+        if (verdict.needsProc) {
+            if (!writers_)
+                writers_ = open_writers::inFolder(QFile::encodeName(folder_.folder_));
+            facts.procWriter = writers_->contains(file.name);
+        } else if (verdict.needsWholeness && writerOnly) {
+            return verdict;
+        } else if (verdict.needsWholeness) {
+            seen.wholeness = file_readiness::wholenessOf(file.entry->rawPath);
+            seen.judged = now_;
+        } else {
+            break;
+        }
     }
-    if (!seen.wholeness->whole())
-        return Wait::NotWhole;
-    if ((seen.wholeness->zeroBlock || (unknown && !file.seenClosed)) && !settled)
-        return Wait::NotWhole;
-    return std::nullopt;
+    if (verdict.writing)
+        seen.lastWritten = now_;
+    file.verdict = verdict;
+    return verdict;
 }
 
-// Notes that file holds the queue (nullptr: none does), since `since` when given.
-void WatchedFolder::Look::holds(File* file, Wait why, int behind, qint64 since)
+void WatchedFolder::Look::holds(const camera_files::Entry& file, Wait why, qint64 since, int batch)
 {
     for (File& other : files_) {
-        if (&other != file)
+        if (other.entry->rawPath != file.rawPath)
             other.seen->holding = 0;
     }
-    if (!file)
-        return;
-    if (file->seen->holding == 0)
-        file->seen->holding = now_;
-    folder_.waiting_ = Waiting{*file->entry, why, since ? since : file->seen->holding, behind};
+    const bool queued = std::any_of(result_.queue.begin(), result_.queue.end(),
+                                    [&](const Candidate& c) { return c.file.rawPath == file.rawPath; });
+    result_.waiting = Waiting{file, why, since, int(result_.queue.size()) - (queued ? 1 : 0), batch};
 }
 
-std::optional<WatchedFolder::Candidate> WatchedFolder::Look::answer(std::vector<Unit>& units)
+void WatchedFolder::Look::holds(File& file, Wait why)
 {
-    for (const Unit& unit : units) {
-        for (const File* file : unit.files)
-            folder_.queue_.push_back(file->candidate());
-    }
-    if (units.empty())
-        return std::nullopt;
-    Unit& head = units.front();
-    const int behind = int(folder_.queue_.size()) - 1;
-    if (head.batch && !head.batch->released) {
-        if (copyUnderWay(*head.batch)) {
-            // A file a writer is at is said as such: the end of the copy is not all it waits for.
-            File& first = *head.files.front();
-            if (heldBack(first) == Wait::Written)
-                holds(&first, Wait::Written, behind);
-            else
-                holds(&first, Wait::Copying, behind, head.batch->since);
-            return std::nullopt;
-        }
-        release(*head.batch, head.files);
-    }
-    if (head.batch && *head.batch->doubt != camera_order::Doubt::None
-        && !std::all_of(head.files.begin(), head.files.end(),
-                        [&](const File* file) { return filed_.approved.contains(file->key()); })) {
-        holds(nullptr, Wait::Copying, 0);
-        Question question;
-        question.why = *head.batch->doubt == camera_order::Doubt::TwoBodies ? Question::Why::TwoBodies
-                     : *head.batch->doubt == camera_order::Doubt::ClockChanged ? Question::Why::ClockChanged
-                                                                               : Question::Why::TakenBefore;
-        for (const File* file : head.files)
-            question.files.push_back(file->candidate());
-        folder_.question_ = std::move(question);
-        return std::nullopt;
-    }
-    File& first = *head.files.front();
-    if (const std::optional<Wait> why = heldBack(first)) {
-        holds(&first, *why, behind);
-        return std::nullopt;
-    }
-    holds(nullptr, Wait::NotWhole, 0);
-    Candidate candidate = first.candidate();
-    candidate.stoodStill = now_ - first.seen->stillSince() >= kStillBeforeCutShort;
-    candidate.holes = first.seen->holes && !(first.seen->wholeness && first.seen->wholeness->whole());
-    return candidate;
+    if (file.seen->holding == 0)
+        file.seen->holding = now_;
+    holds(*file.entry, why, file.seen->holding);
 }
 
-std::optional<WatchedFolder::Candidate> WatchedFolder::Look::run(const std::vector<camera_files::Entry>& entries)
+void WatchedFolder::Look::take(File& file)
+{
+    for (File& other : files_)
+        other.seen->holding = 0;
+    Candidate candidate = file.candidate();
+    const Verdict verdict = heldBack(file);
+    candidate.stoodStill = verdict.givenUp;
+    candidate.holes = file.seen->sighting.holes && !(file.seen->wholeness && file.seen->wholeness->whole());
+    result_.candidate = candidate;
+}
+
+bool WatchedFolder::Look::mayGo(const Unit& unit)
+{
+    if (unit.batch && !unit.batch->released) {
+        const Arrivals::Batch& batch = *unit.batch;
+        const int count = int(unit.files.size());
+        const Arrivals::Batch::CopyGoesOn& goesOn = *batch.goesOn;
+        const auto member = std::find_if(unit.files.begin(), unit.files.end(), [&](size_t index) {
+            return files_[index].entry->rawPath == goesOn.file.rawPath;
+        });
+        if (goesOn.written && member != unit.files.end())
+            holds(files_[*member], Wait::Written);
+        else if (goesOn.written)
+            holds(goesOn.file, Wait::CopyWritten, batch.since, count);
+        else
+            holds(goesOn.file, batch.kind == Arrivals::Kind::LostArrival ? Wait::ArrivalLost : Wait::Copying,
+                  batch.since, count);
+        return false;
+    }
+    if (unit.heldBy) {
+        holds(unit.heldBy->entry, Wait::MaybeCopy, unit.heldBy->at);
+        return false;
+    }
+    return true;
+}
+
+QByteArrayList WatchedFolder::Look::keysOf(const std::vector<const Unit*>& units) const
+{
+    QByteArrayList keys;
+    for (const Unit* unit : units) {
+        for (const size_t index : unit->files)
+            keys << files_[index].key();
+    }
+    return keys;
+}
+
+void WatchedFolder::Look::ask(Question::Why why, const std::vector<const Unit*>& units)
+{
+    Question question;
+    question.why = why;
+    for (const Unit* unit : units) {
+        if (!mayGo(*unit))
+            return;
+    }
+    // Named with the students they go to, every one of them must reach its student: each is whole
+    // and let go by its writer first. One given up on goes first: it is set aside, and takes nobody's turn.
+    for (const Unit* unit : units) {
+        for (const size_t index : unit->files) {
+            File& file = files_[index];
+            const Verdict verdict = heldBack(file);
+            if (verdict.givenUp) {
+                take(file);
+                return;
+            }
+            if (verdict.wait) {
+                holds(file, waitOf(*verdict.wait));
+                return;
+            }
+        }
+    }
+    for (const Unit* unit : units) {
+        if (unit->batch && unit->batch->doubts)
+            question.doubts |= *unit->batch->doubts;
+        for (const size_t index : unit->files) {
+            question.files.push_back(files_[index].candidate());
+        }
+    }
+    for (File& file : files_)
+        file.seen->holding = 0;
+    result_.question = std::move(question);
+}
+
+WatchedFolder::Result WatchedFolder::Look::run(const std::vector<camera_files::Entry>& entries)
 {
     update(entries);
-    gather();
-    std::vector<Unit> queue = units();
-    return answer(queue);
+    std::vector<Unit> units = arrange();
+    for (Unit& unit : units) {
+        judgeDoubts(unit);
+        for (const size_t index : unit.files)
+            result_.queue.push_back(files_[index].candidate());
+    }
+    if (units.empty())
+        return std::move(result_);
+    // The files that landed before the capture started are named together before any is filed.
+    if (filed_.startedAt) {
+        std::vector<const Unit*> found;
+        for (const Unit& unit : units) {
+            if (unit.place <= *filed_.startedAt)
+                found.push_back(&unit);
+        }
+        if (!found.empty() && !filed_.approvedAsShown(keysOf(found))) {
+            ask(Question::Why::FoundAtStart, found);
+            return std::move(result_);
+        }
+    }
+    Unit& head = units.front();
+    if (!mayGo(head))
+        return std::move(result_);
+    if (head.batch && head.batch->doubts->any() && !filed_.approvedAsShown(keysOf({&head}))) {
+        ask(Question::Why::Batch, {&head});
+        return std::move(result_);
+    }
+    File& first = files_[head.files.front()];
+    const Verdict verdict = heldBack(first);
+    if (verdict.wait)
+        holds(first, waitOf(*verdict.wait));
+    else
+        take(first);
+    return std::move(result_);
 }
 
 WatchedFolder::WatchedFolder(LeaseProbe lease) : lease_(lease) {}
 WatchedFolder::~WatchedFolder() = default;
+
+bool WatchedFolder::Filed::sentAgain(const Candidate& file) const
+{
+    return resent && resent(file);
+}
+
+bool WatchedFolder::Filed::approvedAsShown(const QByteArrayList& files) const
+{
+    return std::any_of(approved.begin(), approved.end(), [&](const QByteArrayList& shown) { return within(files, shown); });
+}
 
 QByteArray WatchedFolder::keyOf(const Candidate& file)
 {
@@ -442,12 +497,15 @@ void WatchedFolder::watch(const QByteArray& folder)
         if (events_->watching())
             return;
     }
-    // Files written while the folder was not the one watched have no history: each is judged as
-    // one whose writer is not known.
-    watchedAgain_ = events_ && events_->watching();
+    // The folder watched went away, or something else took its name: files written meanwhile have
+    // no history, each judged as one whose writer is not known, and that is said once watched again.
+    watchLost_ = watchLost_ || events_;
     events_ = std::make_unique<FolderEvents>(folder, sequence_);
-    if (!events_->watching())
+    if (!events_->watching()) {
         events_.reset();
+        return;
+    }
+    replaced_ = replaced_ || std::exchange(watchLost_, false);
 }
 
 quint64 WatchedFolder::watchFrom(const QString& folder)
@@ -457,23 +515,24 @@ quint64 WatchedFolder::watchFrom(const QString& folder)
         forget();
     folder_ = folder;
     watch(QFile::encodeName(folder));
-    return sequence_;
+    lookedUpTo_ = ++sequence_;
+    return 2 * lookedUpTo_;
 }
 
-std::optional<WatchedFolder::Candidate> WatchedFolder::nextCandidate(const QString& folder, const Filed& filed)
+WatchedFolder::Result WatchedFolder::look(const QString& folder, const Filed& filed)
 {
     const std::lock_guard lock(busy_);
     if (folder != folder_)
         forget();
     folder_ = folder;
-    waiting_.reset();
-    question_.reset();
-    queue_.clear();
-    watchedAgain_ = false;
+    ++looks_;
     // Listed before the events are read: a writer that comes back after the listing is told.
     const std::vector<camera_files::Entry> entries = camera_files::list(folder);
     watch(QFile::encodeName(folder));
-    return Look(*this, filed, wallclock::steady()).run(entries);
+    Result result = Look(*this, filed, wallclock::steady()).run(entries);
+    lookedUpTo_ = sequence_;
+    result.replaced = std::exchange(replaced_, false);
+    return result;
 }
 
 QStringList foldersWithPictures(const QString& folder)
@@ -499,10 +558,10 @@ void WatchedFolder::forget()
     folder_.clear();
     events_.reset();
     seen_.clear();
-    batches_.clear();
-    waiting_.reset();
-    question_.reset();
-    queue_.clear();
+    arrivals_.forget();
+    looks_ = 0;
+    watchLost_ = false;
+    replaced_ = false;
 }
 
 } // namespace capture

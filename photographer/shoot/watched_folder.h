@@ -1,18 +1,19 @@
 #pragma once
 
+#include "photographer/shoot/arrivals.h"
 #include "photographer/shoot/camera_files.h"
+#include "photographer/shoot/camera_order.h"
 #include "photographer/shoot/exif.h"
-#include "photographer/shoot/jpeg_whole.h"
+#include "photographer/shoot/file_readiness.h"
 #include "photographer/shoot/open_writers.h"
 
+#include <QByteArrayList>
 #include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
-#include <algorithm>
 #include <functional>
-#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -26,37 +27,20 @@ namespace capture {
 // capture takes only the files of folder itself, so these are never filed.
 QStringList foldersWithPictures(const QString& folder);
 
-// The watched folder, looked at once a tick from the moment the shooting screen opens. It decides
-// whether a camera file may be taken from what the kernel answers for certain:
-// - nobody writes a file any more when the kernel grants a read lease on it (it does for the
-//   photographer's own files, whoever writes them), or, where it will not say, when the folder's
-//   events show a writer's close after the last write of a file created here;
-// - a writer is still at it when the lease is refused, when a write came after the last close, or
-//   when /proc shows a process holding it open for writing;
-// - a file whose writer is not known (moved or linked in, there before the watch, behind a lost
-//   watch) and that the kernel will not answer for must also stand still for kSettling.
-// A program that only reads a file never holds it. A file is taken once whole (every image it
-// declares is there). Shots that land one after the other go in the order they landed; files that
-// come with their dates kept (a card copied in) or that were there before the watch form a batch
-// that waits for the copy to end, then goes in the camera's order, unless that order is in doubt:
-// then the photographer is asked first (question()).
+// The watched folder, looked at once a tick from the moment the shooting screen opens. Each look
+// lists the folder, reads its events, and answers in one value what may be filed next, what holds
+// the queue and why, or what the photographer must be asked first. The decisions have classes of
+// their own: whether a file may be taken (file_readiness: what the kernel says of its writer, its
+// wholeness, how long it stood still), where it goes in the queue (Arrivals: when and how it came),
+// and the order of a batch and its doubts (camera_order).
 class WatchedFolder {
 public:
-    static constexpr qint64 kSecond = 1000000000;
-    // A writer on a network share or a camera's Wi-Fi may stall for a minute and then go on: a file
-    // is given up on only when it has not changed for much longer, and nobody writes it.
-    static constexpr qint64 kStillBeforeCutShort = 3 * 60 * kSecond;
-    // A copy that keeps the camera's dates (a card, an archive) brings a batch, each file written
-    // in whatever order the copier picks: the batch waits until no file of it has come or changed
-    // for this long, so that every shot is there before the first is filed. A slow card reader
-    // pauses for seconds between files.
-    static constexpr qint64 kQuietBeforeCopies = 10 * kSecond;
-    // How long a whole file must stand unchanged when nobody can tell that its writer is done with
-    // it, or when it holds a block of zeros a writer may yet fill in: longer than a network writer's
-    // usual pause, short of kSayWaitingAfter so that the wait need not be said.
-    static constexpr qint64 kSettling = 3 * kSecond;
-    // Larger than any camera writes: such a file is never read, and set aside once given up on.
-    static constexpr qint64 kLargestCameraFile = qint64(512) * 1024 * 1024;
+    static constexpr qint64 kSecond = file_readiness::kSecond;
+    static constexpr qint64 kStillBeforeCutShort = file_readiness::kStillBeforeCutShort;
+    static constexpr qint64 kQuietBeforeCopies = Arrivals::kQuietBeforeCopies;
+    static constexpr qint64 kSettling = file_readiness::kSettling;
+    static constexpr qint64 kUnseenWriterStill = file_readiness::kUnseenWriterStill;
+    static constexpr qint64 kLargestCameraFile = file_readiness::kLargestCameraFile;
     // A camera file holds the queue for this long before the shooting screen says which and why.
     static constexpr qint64 kSayWaitingAfter = 4 * kSecond;
 
@@ -73,66 +57,84 @@ public:
         // When the camera took it, and which body, where its EXIF data says so.
         std::optional<exif::CaptureTime> captured = std::nullopt;
         QByteArray camera = {};
-        quint64 landed = 0; // the order in which files landed; 0 for those there before the watch
+        // The order in which files landed, fixed once; 0 for those there before the watch.
+        quint64 landed = 0;
     };
 
     // Why a camera file holds the queue.
     enum class Wait {
-        Written,    // a program writes it still
-        NotWhole,   // not a whole picture yet
-        Unreadable, // it cannot be read (its permissions)
-        Copying,    // it came in a copy with its dates kept, which is not finished
+        Written,      // a program writes it still
+        NotWhole,     // not a whole picture yet
+        Unreadable,   // it cannot be read (its permissions)
+        UnseenWriter, // nobody can see its writer: it must stand still kUnseenWriterStill
+        Copying,      // the copy that brought its batch is not quiet yet: the file is the copy's latest
+        CopyWritten,  // a file a program still writes keeps the copy that brought a batch going
+        MaybeCopy,    // it landed alone with its camera's date: those after it wait to know whether a copy began with it
+        ArrivalLost,  // its batch landed while the folder's events were lost: it waits for them all
     };
     struct Waiting {
-        camera_files::Entry file;
+        camera_files::Entry file; // the file that holds the queue
         Wait why = Wait::NotWhole;
         qint64 since = 0; // wallclock::steady() when it began to hold the queue
         int behind = 0;   // the camera files that wait behind it
+        int batch = 0;    // for a copy: the camera files it brought so far
     };
 
-    // What this shoot filed already, as the shooting screen keeps it.
+    // What the shoot did so far, as the shooting screen keeps it.
     struct Filed {
-        // Whether a camera file is a shot filed already (a card copied in again, a shot rewritten): it
-        // goes back to its own student and casts no doubt on the others' order. Called off the
-        // window's thread; none is when empty.
+        // Whether a camera file is a shot filed already (a card copied in again, a shot rewritten).
+        // Called off the window's thread; none is when empty.
         std::function<bool(const Candidate& file)> resent;
-        QHash<QByteArray, exif::CaptureTime> latest;     // by camera_order::bodyOf, the latest capture time
-        QSet<QByteArray> approved;                       // keyOf files the photographer let go in their order
+        QHash<QByteArray, exif::CaptureTime> latest; // by camera_order::bodyOf, the latest capture time filed
+        // The lists of files the photographer let go, each by keyOf in the order it was shown.
+        std::vector<QByteArrayList> approved;
+        // The capture started when files had landed up to this (watchFrom): those are named together,
+        // with the students they go to, before any is filed.
+        std::optional<quint64> startedAt;
+
+        // Whether file is a shot filed already, sent again: it goes to its own student, and casts
+        // no doubt on the order of the others.
+        bool sentAgain(const Candidate& file) const;
+        // Whether files, in this order, are what the photographer let go: all of one list shown,
+        // in its order, those filed or set aside since left out.
+        bool approvedAsShown(const QByteArrayList& files) const;
     };
 
-    // A batch whose camera order is in doubt: its files in the order they would go, for the
-    // photographer to accept before any is filed.
+    // Files the photographer must accept before any of them is filed, in the order they would go.
     struct Question {
-        enum class Why { TwoBodies, ClockChanged, TakenBefore };
-        Why why = Why::TwoBodies;
+        enum class Why {
+            FoundAtStart, // they landed before the capture started
+            Batch,        // a batch whose order is in doubt
+        };
+        Why why = Why::Batch;
+        camera_order::Doubts doubts; // what makes their order doubtful; none for files found at the start
         std::vector<Candidate> files;
     };
 
-    // The camera file of folder to file next, whole or not, or nullopt when none may be filed yet.
-    // A file someone is still writing (held open, or with holes) is never answered; a file is
-    // answered whole (wholeness) or given up on (unchanged for kStillBeforeCutShort, nobody writing
-    // it). Hidden files and temporary files are skipped; the extension test ignores case (.jpg,
-    // .jpeg). Reads the files it must judge, never waits for a writer: to be called off the
-    // window's thread.
-    std::optional<Candidate> nextCandidate(const QString& folder, const Filed& filed = {});
+    // What one look found, made in one piece under the look's lock.
+    struct Result {
+        // The camera file to file next, whole or given up on; nullopt when none may be filed yet.
+        std::optional<Candidate> candidate;
+        std::vector<Candidate> queue;     // every camera file of the folder, in the order they go
+        std::optional<Waiting> waiting;   // without a candidate: the file that holds the queue, and why
+        std::optional<Question> question; // without a candidate: what to ask before any is filed
+        // The folder had stopped being the one watched (a file system mounted over it, the folder
+        // replaced, or removed and made again) since the last result, and is watched again from now.
+        bool replaced = false;
+    };
 
-    // After a call to nextCandidate that answered nothing: the camera file that holds the queue,
-    // and why; nullopt when none does (an empty folder, a question to ask).
-    std::optional<Waiting> waiting() const { return waiting_; }
-    // After a call to nextCandidate that answered nothing: the batch the photographer must accept.
-    const std::optional<Question>& question() const { return question_; }
-    // After a call to nextCandidate: every camera file of the folder, in the order they go.
-    const std::vector<Candidate>& queue() const { return queue_; }
-    // After a call to nextCandidate: the folder had stopped being the one watched (a file system
-    // mounted over it, the folder replaced), and is watched again from now.
-    bool watchedAgain() const { return watchedAgain_; }
+    // Looks at folder. A file someone is still writing is never answered; a file is answered whole
+    // (wholeness) or given up on (unchanged for kStillBeforeCutShort, nobody writing it). Hidden
+    // files and temporary files are skipped; the extension test ignores case (.jpg, .jpeg). Reads the
+    // files it must judge, never waits for a writer: to be called off the window's thread.
+    Result look(const QString& folder, const Filed& filed = {});
 
     // What identifies one file of the folder in Filed::approved.
     static QByteArray keyOf(const Candidate& file);
     static QByteArray keyOf(const QByteArray& rawPath, quint64 landed);
 
     // Starts watching folder (from the window's thread) and answers how far the files landed so
-    // far go: a Candidate::landed at most this, or 0, landed before this call.
+    // far go: a Candidate::landed at most this landed before this call.
     quint64 watchFrom(const QString& folder);
 
     // lease: how the kernel is asked whether anyone writes a file (open_writers::lease; a file system
@@ -143,27 +145,25 @@ public:
     WatchedFolder(const WatchedFolder&) = delete;
     WatchedFolder& operator=(const WatchedFolder&) = delete;
 
-    void forget(); // after the folder changes
-
 private:
-    struct Seen;   // what earlier calls saw of one file of the folder
-    struct File;   // one camera file as this call sees it
-    struct Batch;  // files that came together with their dates kept
-    class Look;    // one call
+    struct Seen;   // what earlier looks saw of one file of the folder
+    struct File;   // one camera file as this look sees it
+    class Look;    // one look
+    void forget(); // when another folder is watched
     // Starts the watch on folder, or again when it was lost or no longer watches folder.
     void watch(const QByteArray& folder);
 
     const LeaseProbe lease_;
-    std::mutex busy_; // one call at a time, wherever it comes from
+    std::mutex busy_; // one look at a time, wherever it comes from
     QString folder_;
     std::unique_ptr<FolderEvents> events_;
-    quint64 sequence_ = 0;
-    bool watchedAgain_ = false;
-    QHash<QByteArray, std::shared_ptr<Seen>> seen_; // raw path -> what earlier calls saw
-    std::list<Batch> batches_;                     // the batches not filed yet, the earliest first
-    std::optional<Waiting> waiting_;
-    std::optional<Question> question_;
-    std::vector<Candidate> queue_;
+    quint64 sequence_ = 0;   // numbers the events, across watches
+    quint64 lookedUpTo_ = 0; // sequence_ when the latest look or watchFrom ended
+    quint64 looks_ = 0;      // the looks at folder_ so far
+    bool watchLost_ = false; // the watch ended with the folder it watched
+    bool replaced_ = false;  // found, and not yet carried by a result
+    QHash<QByteArray, std::shared_ptr<Seen>> seen_; // raw path -> what earlier looks saw
+    Arrivals arrivals_;
 };
 
 } // namespace capture

@@ -38,6 +38,12 @@ TEST(AttentePrise, LaLigneNommeLeFichierCeQuiLeRetientCeQuiAttendDerriereEtQuoiF
          "3 autres photos attendent derrière elle", "Rendez-la lisible"},
         {WatchedFolder::Wait::Copying, 19, "vient d'une copie qui garde les dates de l'appareil, et la copie n'est pas finie",
          "19 autres photos attendent derrière elle", "retirez-la du dossier de réception"},
+        {WatchedFolder::Wait::UnseenWriter, 2, "a été apportée par un programme dont personne ne peut dire s'il l'écrit encore",
+         "rester inchangée 30 secondes", "retirez-la du dossier de réception"},
+        {WatchedFolder::Wait::MaybeCopy, 2, "est arrivée seule avec la date de son appareil",
+         "2 photos attendent", "La prise de vues attend 10 secondes pour le savoir"},
+        {WatchedFolder::Wait::ArrivalLost, 3, "est arrivée avec d'autres pendant que le système ne disait plus",
+         "3 photos attendent", "dans l'ordre de leur appareil"},
     };
     for (const auto& c : cas) {
         AttentePrise attente;
@@ -51,6 +57,25 @@ TEST(AttentePrise, LaLigneNommeLeFichierCeQuiLeRetientCeQuiAttendDerriereEtQuoiF
         EXPECT_EQ(dire.boite, QString());
     }
     EXPECT_EQ(AttentePrise().apres(std::nullopt, 1000 * kSeconde).ligne, QString());
+
+    // A file that keeps a copy going is named as a file, whatever it is.
+    const QString copie = AttentePrise::ligne(
+        {{"/photos/IMG_0007.CR2", 10, 0}, WatchedFolder::Wait::CopyWritten, 100 * kSeconde, 4, 4});
+    EXPECT_TRUE(copie.startsWith(QStringLiteral("Le fichier « IMG_0007.CR2 » est encore écrit par un autre programme : "
+                                                "la copie de 4 photos")))
+        << copie.toStdString();
+    EXPECT_TRUE(copie.contains(QStringLiteral("retirez-le du dossier de réception")));
+}
+
+TEST(AttentePrise, UnNomQuiPorteDesMarquesDeTexteEstDitTelQuel)
+{
+    for (const WatchedFolder::Wait pourquoi : {WatchedFolder::Wait::Written, WatchedFolder::Wait::NotWhole,
+                                               WatchedFolder::Wait::Unreadable, WatchedFolder::Wait::UnseenWriter,
+                                               WatchedFolder::Wait::Copying, WatchedFolder::Wait::CopyWritten,
+                                               WatchedFolder::Wait::MaybeCopy, WatchedFolder::Wait::ArrivalLost}) {
+        const QString ligne = AttentePrise::ligne(enAttente(pourquoi, "IMG%2%1.JPG", 3));
+        EXPECT_TRUE(ligne.contains(QStringLiteral("« IMG%2%1.JPG »"))) << ligne.toStdString();
+    }
 }
 
 TEST(AttentePrise, UnFichierTenuOuvertTroisMinutesEstDitUneFoisEnBoite)

@@ -76,56 +76,75 @@ TEST(OrdreDeLAppareil, LHeureDePriseDeVuePuisLaDatePuisLeCompteurPuisLeNom)
 
 TEST(OrdreDeLAppareil, UnLotVaDansLOrdreDuCompteurDeChaqueBoitierEtDitQuandCetOrdreEstDouteux)
 {
-    using camera_order::Doubt;
+    using camera_order::Doubts;
     using camera_order::Shot;
     const auto prise = [](qint64 secondes) { return std::optional<exif::CaptureTime>(at(kShot + secondes * kSecond)); };
+    const auto date = [](qint64 secondes) { return at(kShot + secondes * kSecond); };
+    const std::optional<exif::CaptureTime> sans;
     const QByteArray canon = "Canon\x1f" "EOS\x1f" "1";
     const QByteArray autre = "Canon\x1f" "EOS\x1f" "2";
+    const QByteArray sansSerie = "Canon\x1f" "EOS\x1f";
     const struct {
         const char* what;
         std::vector<Shot> shots;
         QStringList order;
-        Doubt doubt;
+        Doubts doubts;
     } cases[] = {
-        {"one body: its counter, going round", {{prise(3), at(kShot), "IMG_0001.JPG", canon},
-                                                {prise(1), at(kShot), "IMG_9999.JPG", canon},
-                                                {prise(2), at(kShot), "IMG_0000.JPG", canon}},
-         {"IMG_9999.JPG", "IMG_0000.JPG", "IMG_0001.JPG"}, Doubt::None},
-        {"a clock set back an hour after the second shot: still the counter, in doubt",
-         {{prise(0), at(kShot), "IMG_0001.JPG", canon}, {prise(60), at(kShot), "IMG_0002.JPG", canon},
-          {prise(120 - 3600), at(kShot), "IMG_0003.JPG", canon}, {prise(180 - 3600), at(kShot), "IMG_0004.JPG", canon}},
-         {"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG", "IMG_0004.JPG"}, Doubt::ClockChanged},
+        {"one body: its counter, going round", {{prise(3), date(0), "IMG_0001.JPG", canon},
+                                                {prise(1), date(0), "IMG_9999.JPG", canon},
+                                                {prise(2), date(0), "IMG_0000.JPG", canon}},
+         {"IMG_9999.JPG", "IMG_0000.JPG", "IMG_0001.JPG"}, {}},
+        {"a clock set back an hour after the second shot: the counter, in doubt",
+         {{prise(0), date(0), "IMG_0001.JPG", canon}, {prise(60), date(0), "IMG_0002.JPG", canon},
+          {prise(120 - 3600), date(0), "IMG_0003.JPG", canon}, {prise(180 - 3600), date(0), "IMG_0004.JPG", canon}},
+         {"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG", "IMG_0004.JPG"}, {.clockChanged = true}},
+        {"a counter reset, the clock going on: the clock, in doubt",
+         {{prise(30), date(0), "IMG_0001.JPG", canon}, {prise(40), date(0), "IMG_0002.JPG", canon},
+          {prise(0), date(0), "IMG_0417.JPG", canon}, {prise(10), date(0), "IMG_0418.JPG", canon}},
+         {"IMG_0417.JPG", "IMG_0418.JPG", "IMG_0001.JPG", "IMG_0002.JPG"}, {.counterWentBack = true}},
         {"two bodies three minutes apart: each its counter, merged by the clocks, in doubt",
-         {{prise(0), at(kShot), "IMG_0001.JPG", canon}, {prise(-179), at(kShot), "IMG_0501.JPG", autre},
-          {prise(10), at(kShot), "IMG_0002.JPG", canon}, {prise(-169), at(kShot), "IMG_0502.JPG", autre}},
-         {"IMG_0501.JPG", "IMG_0502.JPG", "IMG_0001.JPG", "IMG_0002.JPG"}, Doubt::TwoBodies},
-        {"without EXIF, the counter's prefix tells the bodies", {{std::nullopt, at(kShot), "IMG_0002.JPG"},
-                                                                {std::nullopt, at(kShot), "DSC_0001.JPG"}},
-         {"DSC_0001.JPG", "IMG_0002.JPG"}, Doubt::TwoBodies},
-        {"no counter: the dates, then the names", {{std::nullopt, at(kShot + 2 * kSecond), "A.JPG"},
-                                                   {std::nullopt, at(kShot), "C.JPG"},
-                                                   {std::nullopt, at(kShot), "B.JPG"}},
-         {"B.JPG", "C.JPG", "A.JPG"}, Doubt::None},
-        {"capture times past 2262 sort as they say", {{exif::CaptureTime{253402300799, 0}, at(kShot), "A.JPG"},
-                                                      {exif::CaptureTime{10413792000, 0}, at(kShot), "B.JPG"}},
-         {"B.JPG", "A.JPG"}, Doubt::None},
+         {{prise(0), date(0), "IMG_0001.JPG", canon}, {prise(-179), date(0), "IMG_0501.JPG", autre},
+          {prise(10), date(0), "IMG_0002.JPG", canon}, {prise(-169), date(0), "IMG_0502.JPG", autre}},
+         {"IMG_0501.JPG", "IMG_0502.JPG", "IMG_0001.JPG", "IMG_0002.JPG"}, {.twoBodies = true}},
+        {"two bodies of one model without serial, their counters interleaved: the clock, in doubt",
+         {{prise(0), date(0), "IMG_0101.JPG", sansSerie}, {prise(4), date(0), "IMG_0102.JPG", sansSerie},
+          {prise(2), date(0), "IMG_0601.JPG", sansSerie}, {prise(6), date(0), "IMG_0602.JPG", sansSerie}},
+         {"IMG_0101.JPG", "IMG_0601.JPG", "IMG_0102.JPG", "IMG_0602.JPG"}, {.twoBodies = true}},
+        {"without EXIF, the counter's prefix tells the bodies", {{sans, date(0), "IMG_0002.JPG"},
+                                                                {sans, date(0), "DSC_0001.JPG"}},
+         {"DSC_0001.JPG", "IMG_0002.JPG"}, {.twoBodies = true}},
+        {"without EXIF, dates the copy kept that agree with the counter: the counter",
+         {{sans, date(10), "IMG_0003.JPG"}, {sans, date(0), "IMG_0001.JPG"}, {sans, date(1), "IMG_0002.JPG"}},
+         {"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG"}, {}},
+        {"without EXIF, a counter reset: the dates, in doubt",
+         {{sans, date(20), "IMG_0001.JPG"}, {sans, date(30), "IMG_0002.JPG"}, {sans, date(0), "IMG_0057.JPG"},
+          {sans, date(10), "IMG_0058.JPG"}},
+         {"IMG_0057.JPG", "IMG_0058.JPG", "IMG_0001.JPG", "IMG_0002.JPG"}, {.counterWentBack = true}},
+        {"without EXIF, two bodies of one prefix, interleaved: the dates, in doubt",
+         {{sans, date(0), "IMG_0101.JPG"}, {sans, date(8), "IMG_0102.JPG"}, {sans, date(4), "IMG_0601.JPG"},
+          {sans, date(12), "IMG_0602.JPG"}},
+         {"IMG_0101.JPG", "IMG_0601.JPG", "IMG_0102.JPG", "IMG_0602.JPG"}, {.twoBodies = true}},
+        {"no counter: the dates, then the names", {{sans, date(2), "A.JPG"}, {sans, date(0), "C.JPG"},
+                                                   {sans, date(0), "B.JPG"}},
+         {"B.JPG", "C.JPG", "A.JPG"}, {}},
+        {"capture times past 2262 sort as they say", {{exif::CaptureTime{253402300799, 0}, date(0), "A.JPG"},
+                                                      {exif::CaptureTime{10413792000, 0}, date(0), "B.JPG"}},
+         {"B.JPG", "A.JPG"}, {}},
     };
     for (const auto& c : cases) {
-        std::vector<Shot> ordered;
+        const camera_order::Proposal proposal = camera_order::propose(c.shots);
         QStringList names;
-        for (const size_t index : camera_order::batchOrder(c.shots)) {
-            ordered.push_back(c.shots[index]);
+        for (const size_t index : proposal.order)
             names << QString::fromLatin1(c.shots[index].name);
-        }
         EXPECT_EQ(names, c.order) << c.what;
-        EXPECT_EQ(camera_order::doubt(ordered, {}), c.doubt) << c.what;
+        EXPECT_EQ(proposal.doubts, c.doubts) << c.what;
     }
     // Shots of a body taken before one of it already filed: the students in between may have
     // the wrong pictures.
-    const std::vector<Shot> card{{prise(0), at(kShot), "IMG_0001.JPG", canon}, {prise(5), at(kShot), "IMG_0002.JPG", canon}};
-    EXPECT_EQ(camera_order::doubt(card, {{canon, *prise(3)}}), Doubt::TakenBefore);
-    EXPECT_EQ(camera_order::doubt(card, {{canon, *prise(0)}}), Doubt::None);
-    EXPECT_EQ(camera_order::doubt(card, {{autre, *prise(60)}}), Doubt::None) << "another body's clock says nothing";
+    const std::vector<Shot> card{{prise(0), date(0), "IMG_0001.JPG", canon}, {prise(5), date(0), "IMG_0002.JPG", canon}};
+    EXPECT_EQ(camera_order::propose(card, {{canon, *prise(3)}}).doubts, Doubts{.takenBefore = true});
+    EXPECT_FALSE(camera_order::propose(card, {{canon, *prise(0)}}).doubts.any());
+    EXPECT_FALSE(camera_order::propose(card, {{autre, *prise(60)}}).doubts.any()) << "another body's clock says nothing";
 }
 
 QByteArray plainJpeg()

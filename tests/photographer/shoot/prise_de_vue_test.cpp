@@ -79,13 +79,48 @@ TEST_F(PriseDeVueSuivie, DesPhotosLaisseesAvantLeDebutSontMisesDeCoteSiLePhotogr
         .message(QStringLiteral("Ces photos n'ont pas été classées ; elles ont été mises de côté dans « %1 » :\n"
                                 "IMG_0001.JPG\nIMG_0002.JPG La prochaine photo ira à Alpha Anne.")
                      .arg(QDir::toNativeSeparators(nonClassees())));
+    // Asked once the copy has been quiet long enough to be over.
     ::ChoixClasse& form = marquerEleve(QStringLiteral("6A"));
-    unTour(form);
+    ASSERT_TRUE(classer(form, hot(QStringLiteral("IMG_0002.JPG"))));
     EXPECT_TRUE(dialogues_.allAnswered());
     EXPECT_TRUE(fichiersHot().isEmpty());
     EXPECT_EQ(lire(paths::join(nonClassees(), {QStringLiteral("IMG_0002.JPG")})), prise(2));
     EXPECT_EQ(colonne(alpha, QStringLiteral("NomPhoto")), QString());
     EXPECT_TRUE(enRouge(form, 0));
+}
+
+TEST_F(PriseDeVueSuivie, LesPhotosNommeesAuDepartVontAuxElevesNommesMemeQuandLaCopieContinue)
+{
+    std::vector<QString> cles;
+    for (const auto& [nom, prenom] : {std::pair{QStringLiteral("Alpha"), QStringLiteral("Anne")},
+                                      std::pair{QStringLiteral("Bravo"), QStringLiteral("Bob")},
+                                      std::pair{QStringLiteral("Charlie"), QStringLiteral("Chloé")},
+                                      std::pair{QStringLiteral("Delta"), QStringLiteral("Didier")}})
+        cles.push_back(eleve(QStringLiteral("6A"), nom, prenom));
+    // A card being copied with its dates kept when the capture starts; its first shot comes last.
+    const auto copier = [this](const QString& nom, int secondes) {
+        const QString fichier = Sandbox::writeFile(hot(nom), prise(secondes));
+        QFile copie(fichier);
+        ASSERT_TRUE(copie.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(copie.setFileTime(QDateTime(QDate(2026, 3, 9), QTime(14, 30, secondes), QTimeZone::utc()),
+                                      QFileDevice::FileModificationTime));
+    };
+    copier(QStringLiteral("IMG_0002.JPG"), 20);
+    copier(QStringLiteral("IMG_0003.JPG"), 30);
+    ::ChoixClasse& form = marquerEleve(QStringLiteral("6A"));
+    unTour(form);
+    EXPECT_TRUE(dialogues_.prompts().empty()) << "nothing asked while the copy goes on";
+    wallclock::moveOn(3 * capture::WatchedFolder::kSecond);
+    copier(QStringLiteral("IMG_0001.JPG"), 10);
+    dialogues_.message(QStringLiteral("IMG_0001.JPG (prise le 09/03/2026 à 14:30:10) → Alpha Anne\n"
+                                      "IMG_0002.JPG (prise le 09/03/2026 à 14:30:20) → Bravo Bob\n"
+                                      "IMG_0003.JPG (prise le 09/03/2026 à 14:30:30) → Charlie Chloé\n"),
+                       Answer::Yes);
+    ASSERT_TRUE(classer(form, hot(QStringLiteral("IMG_0003.JPG"))));
+    EXPECT_TRUE(dialogues_.allAnswered());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(colonne(cles[std::size_t(i)], QStringLiteral("NomPhoto")), QStringLiteral("IMG_000%1.JPG").arg(i + 1));
+    EXPECT_TRUE(enRouge(form, 3));
 }
 
 TEST_F(PriseDeVueSuivie, UneCopiePriseAvantUnePhotoDejaClasseeEstDemandeeMaisPasUnePhotoQuiArrive)

@@ -73,12 +73,10 @@ protected:
 
         lever();
         const QString misDeCote = paths::join(nonClassees(), {QStringLiteral("IMG_0001.JPG")});
-        // Still in the watched folder when the shoot starts again: named first.
-        dialogues_.message(QStringLiteral("Le dossier de réception contenait déjà une photo avant le début de la prise de "
-                                          "vues :\nIMG_0001.JPG (sans heure de prise de vues) → Alpha Anne"),
-                           Answer::Yes)
-            .message(QStringLiteral("Elle a été mise de côté dans « %1 ». La prochaine photo ira à Alpha Anne.")
-                         .arg(QDir::toNativeSeparators(misDeCote)));
+        // Still in the watched folder when the shoot starts again, given up on: it reaches no
+        // student, so it is set aside before any question that names the students.
+        dialogues_.message(QStringLiteral("Elle a été mise de côté dans « %1 ». La prochaine photo ira à Alpha Anne.")
+                               .arg(QDir::toNativeSeparators(misDeCote)));
         cliquer(form, 0);
         ASSERT_TRUE(classer(form, camera));
         EXPECT_TRUE(dialogues_.allAnswered());
@@ -256,7 +254,15 @@ TEST_F(Reprise, UnArretBrutalAChaqueEtapeDUnClassementNeDecaleAucunEleve)
         for (int i = 1; i < 3; ++i) {
             if (i == 2)
                 dialogues_.message(QStringLiteral("Fin"));
+            // A tethering tool that dates each shot with the camera's clock, an hour ahead: filed at
+            // the first tick that finds it, as any shot.
             Sandbox::writeFile(cameras[i], photos[i]);
+            QFile fichier(cameras[i]);
+            ASSERT_TRUE(fichier.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(fichier.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+            fichier.close();
+            unTour(form);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(cameras[i]); }, 10000)) << "shot " << i;
             ASSERT_TRUE(classer(form, cameras[i]));
         }
 

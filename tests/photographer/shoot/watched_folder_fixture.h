@@ -75,7 +75,7 @@ private:
 class ScrutationDossierSurveille : public ::testing::Test {
 protected:
     // The shoot watches its folder from its first tick, before any picture comes in.
-    void SetUp() override { ASSERT_FALSE(folder_.nextCandidate(dir_.path())); }
+    void SetUp() override { ASSERT_FALSE(folder_.look(dir_.path()).candidate); }
 
     QString path(const QString& name) const { return QDir(dir_.path()).filePath(name); }
     // As failures show it.
@@ -88,13 +88,16 @@ protected:
         file.write(bytes);
     }
 
-    // One call of the shoot's one-second timer.
-    std::optional<capture::WatchedFolder::Candidate> next()
+    // One call of the shoot's one-second timer, which then moves on by `after`; what it found stays
+    // in last_.
+    std::optional<capture::WatchedFolder::Candidate> next(qint64 after = capture::WatchedFolder::kSecond)
     {
-        auto candidate = folder_.nextCandidate(dir_.path(), shoot_);
-        wallclock::moveOn(capture::WatchedFolder::kSecond);
-        return candidate;
+        last_ = folder_.look(dir_.path(), shoot_);
+        wallclock::moveOn(after);
+        return last_.candidate;
     }
+    const std::optional<capture::WatchedFolder::Waiting>& waiting() const { return last_.waiting; }
+    const std::optional<capture::WatchedFolder::Question>& question() const { return last_.question; }
 
     // The state the tick's filing would reach on the file the watched folder answers.
     std::optional<capture::Prepared::State> prepared(const std::optional<capture::WatchedFolder::Candidate>& candidate)
@@ -119,16 +122,22 @@ protected:
             ASSERT_EQ(tick(), "") << "after " << second << " s";
     }
 
-    // What the shoot does on one tick: the file filed is removed, one refused for good is named
-    // "refusée" and removed too.
-    void shoot(QStringList& filed)
+    // What the shoot does on one tick: the file filed is removed (its capture time known as filed),
+    // one refused for good is named "refusée" and removed too.
+    void shoot(QStringList& filed, qint64 after = capture::WatchedFolder::kSecond)
     {
-        const auto candidate = next();
+        const auto candidate = next(after);
         const auto state = prepared(candidate);
         if (!state || *state == capture::Prepared::State::NotYet)
             return;
         filed << (*state == capture::Prepared::State::Ready ? candidate->file.name() : "refusée " + candidate->file.name());
         EXPECT_TRUE(QFile::remove(candidate->file.path()));
+        if (*state == capture::Prepared::State::Ready && candidate->captured) {
+            const QByteArray body = camera_order::bodyOf({candidate->captured, candidate->file.modified,
+                                                          QFile::encodeName(candidate->file.name()), candidate->camera});
+            if (!shoot_.latest.contains(body) || shoot_.latest[body] < *candidate->captured)
+                shoot_.latest[body] = *candidate->captured;
+        }
     }
 
     // The names of the files in the order the shoot files them, ticking until the folder is empty.
@@ -147,7 +156,7 @@ protected:
         for (int call = 0; call < 30; ++call) {
             if (next())
                 return {};
-            if (const auto& question = folder_.question()) {
+            if (const auto& question = last_.question) {
                 QStringList names;
                 for (const capture::WatchedFolder::Candidate& file : question->files)
                     names << file.file.name();
@@ -160,9 +169,11 @@ protected:
     // The photographer lets the files of the question go in its order.
     void approve()
     {
-        ASSERT_TRUE(folder_.question());
-        for (const capture::WatchedFolder::Candidate& file : folder_.question()->files)
-            shoot_.approved.insert(capture::WatchedFolder::keyOf(file));
+        ASSERT_TRUE(last_.question);
+        QByteArrayList shown;
+        for (const capture::WatchedFolder::Candidate& file : last_.question->files)
+            shown << capture::WatchedFolder::keyOf(file);
+        shoot_.approved.push_back(shown);
     }
 
     void setModified(const QString& name, const QDateTime& when)
@@ -180,13 +191,14 @@ protected:
     const wallclock::StandStill still_; // the timer's seconds go by as the test ticks, however long it takes
     capture::WatchedFolder folder_;
     capture::WatchedFolder::Filed shoot_; // what the shoot filed and the photographer let go
+    capture::WatchedFolder::Result last_; // what the latest call found
 };
 
 // How many calls, a second apart, go by before the folder answers its one file; -1 for none in 20.
 inline int callsBeforeAnswer(capture::WatchedFolder& folder, const QString& path)
 {
     for (int call = 0; call < 20; ++call) {
-        const auto candidate = folder.nextCandidate(path);
+        const auto candidate = folder.look(path).candidate;
         wallclock::moveOn(capture::WatchedFolder::kSecond);
         if (candidate)
             return call;

@@ -1,5 +1,8 @@
 #include "watched_folder_fixture.h"
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 TEST_F(ScrutationDossierSurveille, UnePhotoEntiereEstPriseAuPremierTopQuiLaVoit)
@@ -31,10 +34,10 @@ TEST_F(ScrutationDossierSurveille, UnFichierIncompletNEstAbandonneQuApresDesMinu
         append("IMG_0002.JPG", shotAt(2));
         // A writer on a share that stalls for a minute and more, then goes on, must find its file there.
         waitFor(capture::WatchedFolder::kStillBeforeCutShort / capture::WatchedFolder::kSecond);
-        const auto waiting = folder_.waiting();
-        ASSERT_TRUE(waiting);
-        EXPECT_EQ(waiting->file.name(), "IMG_0001.JPG");
-        EXPECT_EQ(waiting->why, capture::WatchedFolder::Wait::NotWhole);
+        const auto found = waiting();
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->file.name(), "IMG_0001.JPG");
+        EXPECT_EQ(found->why, capture::WatchedFolder::Wait::NotWhole);
         EXPECT_EQ(tick(), file("IMG_0001.JPG")) << "returned for the filing to refuse it, never skipped";
 
         // Growing again starts the wait afresh.
@@ -60,12 +63,12 @@ TEST_F(ScrutationDossierSurveille, UnFichierArriveLePremierRetientLesSuivantsJus
         const qint64 first = wallclock::steady();
         while (wallclock::steady() - first < capture::WatchedFolder::kStillBeforeCutShort) {
             ASSERT_EQ(tick(), "");
-            const auto waiting = folder_.waiting();
-            ASSERT_TRUE(waiting);
-            EXPECT_EQ(waiting->file.name(), "IMG_0001.JPG");
-            EXPECT_EQ(waiting->why, capture::WatchedFolder::Wait::NotWhole);
-            EXPECT_EQ(waiting->since, first);
-            EXPECT_EQ(waiting->behind, 1);
+            const auto found = waiting();
+            ASSERT_TRUE(found);
+            EXPECT_EQ(found->file.name(), "IMG_0001.JPG");
+            EXPECT_EQ(found->why, capture::WatchedFolder::Wait::NotWhole);
+            EXPECT_EQ(found->since, first);
+            EXPECT_EQ(found->behind, 1);
         }
         EXPECT_EQ(tick(), file("IMG_0001.JPG")) << "given up on, for the filing to refuse it";
         ASSERT_TRUE(QFile::remove(path("IMG_0001.JPG")));
@@ -77,32 +80,56 @@ TEST_F(ScrutationDossierSurveille, UnFichierArriveLePremierRetientLesSuivantsJus
 TEST_F(ScrutationDossierSurveille, VingtPhotosCopieesAvecLeursDatesDansUnOrdreQuelconqueSortentDansLOrdreDeLAppareil)
 {
     // A card copied as cp -p or tar copy it, each file written while the shoot's timer runs, then
-    // given the camera's date: the last shot first, the others in no order.
-    QStringList shot;
-    std::vector<int> copyOrder{19};
-    for (int index = 0; index < 20; ++index) {
-        shot << QStringLiteral("IMG_%1.JPG").arg(index + 1, 4, 10, QChar(u'0'));
-        if (index < 19)
-            copyOrder.push_back(index);
-    }
-    std::shuffle(copyOrder.begin() + 1, copyOrder.end(), std::mt19937(2026));
-    QStringList filed;
-    for (const int index : copyOrder) {
-        const QByteArray bytes = shotAt(2 * index, "50");
-        Writer writer(path(shot[index]));
-        shoot(filed); // created, still empty
-        writer.write(QByteArrayView(bytes).first(bytes.size() / 3));
-        shoot(filed);
-        writer.write(QByteArrayView(bytes).sliced(bytes.size() / 3));
-        if (index % 2)
-            shoot(filed); // whole, still open
-        writer.keepDate(kShot.addSecs(2 * index));
-        writer.close();
-        if (index % 3 == 0)
+    // given the camera's date, shots 20 s apart. Its first file lands alone: it may be a tethered
+    // shot and goes at once; the second tells a copy began with it, and the rest go in the camera's
+    // order.
+    const struct {
+        const char* what;
+        int first; // the shot copied first; the others follow in no order
+        bool asked;
+    } cases[] = {
+        {"the first shot copied first", 0, false},
+        // Filed before the copy was known: the others were taken before it, which is asked.
+        {"the last shot copied first", 19, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        shoot_ = {}; // another shoot, each time
+        QStringList shot;
+        std::vector<int> copyOrder{c.first};
+        for (int index = 0; index < 20; ++index) {
+            shot << QStringLiteral("IMG_%1.JPG").arg(index + 1, 4, 10, QChar(u'0'));
+            if (index != c.first)
+                copyOrder.push_back(index);
+        }
+        std::shuffle(copyOrder.begin() + 1, copyOrder.end(), std::mt19937(2026));
+        QStringList filed;
+        for (const int index : copyOrder) {
+            const QByteArray bytes = shotAt(20 * index, "50");
+            Writer writer(path(shot[index]));
+            shoot(filed); // created, still empty
+            writer.write(QByteArrayView(bytes).first(bytes.size() / 3));
             shoot(filed);
+            writer.write(QByteArrayView(bytes).sliced(bytes.size() / 3));
+            if (index % 2)
+                shoot(filed); // whole, still open
+            writer.keepDate(kShot.addSecs(20 * index));
+            writer.close();
+            if (index % 3 == 0)
+                shoot(filed);
+        }
+        if (c.asked) {
+            QStringList rest = shot;
+            rest.removeAt(c.first);
+            EXPECT_EQ(asked(), rest);
+            EXPECT_EQ(question()->doubts, camera_order::Doubts{.takenBefore = true});
+            approve();
+        }
+        filed << takenInOrder();
+        QStringList expected = shot;
+        expected.move(c.first, 0);
+        EXPECT_EQ(filed.join(' ').toStdString(), expected.join(' ').toStdString());
     }
-    filed << takenInOrder();
-    EXPECT_EQ(filed.join(' ').toStdString(), shot.join(' ').toStdString());
 }
 
 TEST_F(ScrutationDossierSurveille, UnFichierEnCoursDEcritureSansPlaceConnueRetientLesAutres)
@@ -167,25 +194,37 @@ TEST_F(ScrutationDossierSurveille, VingtPhotosDUneCarteAvecLeursDatesADeuxSecond
 
 TEST_F(ScrutationDossierSurveille, UnLotDontLOrdreNEstPasSurAttendLaReponseDuPhotographe)
 {
+    using camera_order::Doubts;
     const struct {
         const char* what;
         std::vector<std::pair<QString, QByteArray>> files; // in the order they are asked about: name, capture time
-        capture::WatchedFolder::Question::Why why;
+        Doubts doubts;
     } cases[] = {
         // Two cameras shooting in turn, a quarter of a second apart: their clocks need not agree.
         {"two cameras",
          {{"IMG_9998.JPG", "2026:03:09 14:30:04.0"}, {"DSC_0417.JPG", "2026:03:09 14:30:04.25"},
           {"IMG_9999.JPG", "2026:03:09 14:30:04.50"}, {"DSC_0418.JPG", "2026:03:09 14:30:04.75"},
           {"IMG_0000.JPG", "2026:03:09 14:30:05.0"}, {"DSC_0419.JPG", "2026:03:09 14:30:05.25"}},
-         capture::WatchedFolder::Question::Why::TwoBodies},
+         {.twoBodies = true}},
         // Its counter tells the order the camera shot them in, whatever its clock then said.
         {"a clock set back an hour after the second shot",
          {{"IMG_0001.JPG", "2026:03:09 14:30:05.25"}, {"IMG_0002.JPG", "2026:03:09 14:30:09.50"},
           {"IMG_0003.JPG", "2026:03:09 13:30:12.0"}, {"IMG_0004.JPG", "2026:03:09 13:30:15.0"}},
-         capture::WatchedFolder::Question::Why::ClockChanged},
+         {.clockChanged = true}},
+        // Its clock tells the order, whatever its counter did.
+        {"a counter started again, the clock going on",
+         {{"IMG_0101.JPG", "2026:03:09 14:30:01.0"}, {"IMG_0102.JPG", "2026:03:09 14:30:05.0"},
+          {"IMG_0001.JPG", "2026:03:09 14:30:09.0"}, {"IMG_0002.JPG", "2026:03:09 14:30:12.0"}},
+         {.counterWentBack = true}},
+        {"two bodies of one model, their files alike, their counters interleaved",
+         {{"IMG_0101.JPG", "2026:03:09 14:30:01.0"}, {"IMG_0501.JPG", "2026:03:09 14:30:02.0"},
+          {"IMG_0102.JPG", "2026:03:09 14:30:03.0"}, {"IMG_0502.JPG", "2026:03:09 14:30:04.0"},
+          {"IMG_0103.JPG", "2026:03:09 14:30:05.0"}},
+         {.twoBodies = true}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        shoot_ = {}; // another shoot, each time
         QStringList order;
         for (auto file = c.files.rbegin(); file != c.files.rend(); ++file) {
             const QList<QByteArray> parts = file->second.split('.');
@@ -194,11 +233,12 @@ TEST_F(ScrutationDossierSurveille, UnLotDontLOrdreNEstPasSurAttendLaReponseDuPho
             order.prepend(file->first);
         }
         EXPECT_EQ(asked(), order);
-        EXPECT_EQ(folder_.question()->why, c.why);
+        EXPECT_EQ(question()->why, capture::WatchedFolder::Question::Why::Batch);
+        EXPECT_EQ(question()->doubts, c.doubts);
         waitFor(5); // asked again until answered, none taken meanwhile
         approve();
         EXPECT_EQ(takenInOrder(), order);
-        EXPECT_FALSE(folder_.question());
+        EXPECT_FALSE(question());
     }
 }
 
@@ -228,7 +268,7 @@ TEST_F(ScrutationDossierSurveille, UnNomQuiNEstPasEnUtf8EstListeLuEtSupprime)
     ASSERT_EQ(::write(fd, kCamera.constData(), size_t(kCamera.size())), ssize_t(kCamera.size()));
     ::close(fd);
 
-    const auto candidate = folder_.nextCandidate(dir_.path());
+    const auto candidate = folder_.look(dir_.path()).candidate;
     ASSERT_TRUE(candidate);
     const camera_files::Entry* file = &candidate->file;
     EXPECT_EQ(file->rawPath, raw);
@@ -254,12 +294,12 @@ TEST_F(ScrutationDossierSurveille, SeulsLesFichiersDAppareilSontPris)
         SCOPED_TRACE(c.name.toStdString());
         QTemporaryDir other;
         capture::WatchedFolder folder;
-        ASSERT_FALSE(folder.nextCandidate(other.path()));
+        ASSERT_FALSE(folder.look(other.path()).candidate);
         QFile file(QDir(other.path()).filePath(c.name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(kCamera);
         file.close();
-        const auto taken = folder.nextCandidate(other.path());
+        const auto taken = folder.look(other.path()).candidate;
         EXPECT_EQ(taken ? taken->file.path() : QString(), c.taken ? file.fileName() : QString()) << c.name.toStdString();
     }
 }
@@ -271,12 +311,39 @@ TEST_F(ScrutationDossierSurveille, UnDossierNommeCommeUnePhotoEstIgnore)
     EXPECT_EQ(tick(), file("IMG_0001.JPG"));
 }
 
+TEST_F(ScrutationDossierSurveille, UnRegardRendTousSesResultatsDUnCoupQuoiQueFasseLaFenetre)
+{
+    // The window's thread chooses another folder and back, again and again, while looks run.
+    append("IMG_0001.JPG", kCamera);
+    QTemporaryDir other;
+    std::atomic<bool> done = false;
+    std::thread window([&] {
+        while (!done) {
+            folder_.watchFrom(other.path());
+            folder_.watchFrom(dir_.path());
+        }
+    });
+    for (int look = 0; look < 300; ++look) {
+        const capture::WatchedFolder::Result result = folder_.look(dir_.path(), shoot_);
+        for (const capture::WatchedFolder::Candidate& file : result.queue)
+            EXPECT_EQ(file.file.path(), path("IMG_0001.JPG"));
+        if (result.candidate) {
+            EXPECT_EQ(result.candidate->file.path(), path("IMG_0001.JPG"));
+        }
+        if (result.waiting) {
+            EXPECT_EQ(result.waiting->file.path(), path("IMG_0001.JPG"));
+        }
+    }
+    done = true;
+    window.join();
+}
+
 TEST_F(ScrutationDossierSurveille, LeTempsImmobileEstOublieAvecLeDossier)
 {
     append("IMG_0001.JPG", kCamera.left(1500));
     waitFor(capture::WatchedFolder::kStillBeforeCutShort / capture::WatchedFolder::kSecond - 1);
     QTemporaryDir other;
-    folder_.nextCandidate(other.path());
+    folder_.look(other.path()).candidate;
     wallclock::moveOn(capture::WatchedFolder::kSecond);
     EXPECT_EQ(tick(), "") << "the time it stood still before the folder changed does not count";
 }

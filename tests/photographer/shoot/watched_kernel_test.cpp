@@ -1,10 +1,61 @@
 #include "watched_folder_fixture.h"
 
+#include "tests/support/exfat_disk.h"
+
 #include <QProcess>
+
+#include <csignal>
 
 #include <sys/mount.h>
 
 namespace {
+
+constexpr qint64 kQuiet = capture::WatchedFolder::kQuietBeforeCopies;
+
+TEST(BauxDuNoyau, SeulUnSystemeDeFichiersLocalQuiLesTientRepondDesEcrivains)
+{
+    QTemporaryDir local;
+    const QByteArray file = QFile::encodeName(QDir(local.path()).filePath("IMG_0001.JPG"));
+    {
+        Writer writer(QFile::decodeName(file));
+        writer.write(kCamera);
+        EXPECT_EQ(open_writers::lease(file), open_writers::Lease::Held);
+    }
+    EXPECT_EQ(open_writers::lease(file), open_writers::Lease::Free);
+
+    // A FUSE file system answers as its daemon pleases: nobody writes the file, and still the
+    // kernel's word is not taken.
+    QTemporaryDir mount;
+    ExfatDisk fuse(QDir(mount.path()).filePath("disk"), QDir(mount.path()).filePath("disk.img"));
+    if (!fuse.active())
+        GTEST_SKIP() << "no FUSE file system here (it needs root)";
+    const QByteArray onFuse = QFile::encodeName(QDir(mount.path()).filePath("disk/IMG_0001.JPG"));
+    QFile written(QFile::decodeName(onFuse));
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write(kCamera);
+    written.close();
+    EXPECT_EQ(open_writers::lease(onFuse), open_writers::Lease::Unknown);
+}
+
+TEST(BauxDuNoyau, LeSignalDUnBailRompuEstAttrapeEtLesProgrammesLancesNeLIgnorentPas)
+{
+    QTemporaryDir local;
+    const QByteArray file = QFile::encodeName(QDir(local.path()).filePath("IMG_0001.JPG"));
+    QFile written(QFile::decodeName(file));
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.close();
+    ASSERT_EQ(open_writers::lease(file), open_writers::Lease::Free);
+    struct sigaction current {};
+    ASSERT_EQ(::sigaction(SIGIO, nullptr, &current), 0);
+    EXPECT_NE(current.sa_handler, SIG_DFL) << "its default ends the program";
+    EXPECT_NE(current.sa_handler, SIG_IGN) << "an ignored signal stays ignored in the programs it starts";
+    QProcess child;
+    child.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("grep SigIgn /proc/self/status")});
+    ASSERT_TRUE(child.waitForFinished(10000));
+    const QByteArray ignored = child.readAllStandardOutput().split(':').value(1).trimmed();
+    ASSERT_FALSE(ignored.isEmpty());
+    EXPECT_EQ((ignored.toULongLong(nullptr, 16) >> (SIGIO - 1)) & 1, 0u) << ignored.toStdString();
+}
 
 // What the kernel answers for certain decides: who writes a file, never who reads it.
 class NoyauDuDossierSurveille : public ScrutationDossierSurveille {
@@ -56,7 +107,7 @@ TEST_F(NoyauDuDossierSurveille, UnLecteurQuiFermeSousUnEcrivainOuvertAvantLaSurv
     Writer writer(held);
     writer.write(kCamera);
     capture::WatchedFolder watched;
-    ASSERT_FALSE(watched.nextCandidate(folder.path()));
+    ASSERT_FALSE(watched.look(folder.path()).candidate);
     // A thumbnailer reads it and closes it while its writer still holds it.
     QFile reader(held);
     ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
@@ -64,13 +115,14 @@ TEST_F(NoyauDuDossierSurveille, UnLecteurQuiFermeSousUnEcrivainOuvertAvantLaSurv
     reader.close();
     for (int call = 0; call < 30; ++call) {
         wallclock::moveOn(capture::WatchedFolder::kSecond);
-        ASSERT_FALSE(watched.nextCandidate(folder.path())) << "call " << call;
-        ASSERT_TRUE(watched.waiting());
-        EXPECT_EQ(watched.waiting()->why, capture::WatchedFolder::Wait::Written);
+        const capture::WatchedFolder::Result look = watched.look(folder.path());
+        ASSERT_FALSE(look.candidate) << "call " << call;
+        ASSERT_TRUE(look.waiting);
+        EXPECT_EQ(look.waiting->why, capture::WatchedFolder::Wait::Written);
     }
     writer.close();
     wallclock::moveOn(capture::WatchedFolder::kSecond);
-    const auto taken = watched.nextCandidate(folder.path());
+    const auto taken = watched.look(folder.path()).candidate;
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->file.path(), held);
 }
@@ -106,8 +158,8 @@ TEST_F(NoyauDuDossierSurveille, UnEcrivainQuiAmeneSonFichierSousUnAutreNomEstAtt
         }
         // The writer pauses far longer than a file nobody writes takes to settle.
         waitFor(2 * capture::WatchedFolder::kSettling / capture::WatchedFolder::kSecond);
-        ASSERT_TRUE(folder_.waiting());
-        EXPECT_EQ(folder_.waiting()->why, capture::WatchedFolder::Wait::Written);
+        ASSERT_TRUE(waiting());
+        EXPECT_EQ(waiting()->why, capture::WatchedFolder::Wait::Written);
         ASSERT_EQ(::pwrite(fd, bytes.constData() + block, 4096, off_t(block)), 4096);
         ::close(fd);
         EXPECT_EQ(tick(), file("IMG_0001.JPG"));
@@ -128,7 +180,7 @@ TEST_F(NoyauDuDossierSurveille, SansReponseDuNoyauUnEcrivainVuEcrireTientSaPhoto
 {
     QTemporaryDir folder;
     capture::WatchedFolder watched(&unanswered);
-    ASSERT_FALSE(watched.nextCandidate(folder.path()));
+    ASSERT_FALSE(watched.look(folder.path()).candidate);
     const QByteArray first = shotAt(0);
     Writer writer(QDir(folder.path()).filePath("IMG_0001.JPG"));
     writer.write(QByteArrayView(first).first(first.size() / 2));
@@ -139,15 +191,16 @@ TEST_F(NoyauDuDossierSurveille, SansReponseDuNoyauUnEcrivainVuEcrireTientSaPhoto
     // Held open 200 s, half written: never given up on, the next shot behind it.
     for (int call = 0; call < 200; ++call) {
         wallclock::moveOn(capture::WatchedFolder::kSecond);
-        ASSERT_FALSE(watched.nextCandidate(folder.path())) << "call " << call;
-        ASSERT_TRUE(watched.waiting());
-        EXPECT_EQ(watched.waiting()->file.name(), "IMG_0001.JPG");
-        EXPECT_EQ(watched.waiting()->why, capture::WatchedFolder::Wait::Written);
+        const capture::WatchedFolder::Result look = watched.look(folder.path());
+        ASSERT_FALSE(look.candidate) << "call " << call;
+        ASSERT_TRUE(look.waiting);
+        EXPECT_EQ(look.waiting->file.name(), "IMG_0001.JPG");
+        EXPECT_EQ(look.waiting->why, capture::WatchedFolder::Wait::Written);
     }
     writer.write(QByteArrayView(first).sliced(first.size() / 2));
     writer.close();
     wallclock::moveOn(capture::WatchedFolder::kSecond);
-    const auto taken = watched.nextCandidate(folder.path());
+    const auto taken = watched.look(folder.path()).candidate;
     ASSERT_TRUE(taken) << "its writer seen closing it after its last write";
     EXPECT_EQ(taken->file.name(), "IMG_0001.JPG");
     EXPECT_FALSE(taken->givenUp());
@@ -178,11 +231,11 @@ TEST_F(NoyauDuDossierSurveille, UnDisqueMonteSurLeDossierEstDitEtSesFichiersNeSo
         Writer writer(path("IMG_0001.JPG"));
         writer.write(zeros);
         EXPECT_EQ(tick(), "");
-        EXPECT_TRUE(folder_.watchedAgain()) << "said once";
+        EXPECT_TRUE(last_.replaced) << "said once";
         waitFor(15);
-        EXPECT_FALSE(folder_.watchedAgain());
-        ASSERT_TRUE(folder_.waiting());
-        EXPECT_EQ(folder_.waiting()->why, capture::WatchedFolder::Wait::Written);
+        EXPECT_FALSE(last_.replaced);
+        ASSERT_TRUE(waiting());
+        EXPECT_EQ(waiting()->why, capture::WatchedFolder::Wait::Written);
         const int fd = ::open(QFile::encodeName(path("IMG_0001.JPG")).constData(), O_WRONLY | O_CLOEXEC);
         ASSERT_EQ(::pwrite(fd, bytes.constData() + block, 4096, off_t(block)), 4096);
         ::close(fd);
@@ -194,9 +247,10 @@ TEST_F(NoyauDuDossierSurveille, UnDisqueMonteSurLeDossierEstDitEtSesFichiersNeSo
     EXPECT_EQ(filed, bytes);
 }
 
-TEST_F(NoyauDuDossierSurveille, UneCopieAvecSesDatesEstNommeeEtLesPhotosPrisesEntreTempsNAttendentQueLaFinDeLaCopie)
+TEST_F(NoyauDuDossierSurveille, UnePhotoArriveeSeuleAvecSaDateEstPriseEtLesSuivantesNAttendentQueDeSavoirSiUneCopieCommence)
 {
-    // One shot copied in with its date kept, then a tethered shot every 6 s.
+    // One shot lands alone with the camera's date, 10 minutes old: a tethered shot, or a card's
+    // first file. Then a shot without a kept date every 6 s.
     append("IMG_0100.JPG", shotAt(-600));
     setModified("IMG_0100.JPG", kShot.addSecs(-600));
     QStringList taken;
@@ -207,18 +261,19 @@ TEST_F(NoyauDuDossierSurveille, UneCopieAvecSesDatesEstNommeeEtLesPhotosPrisesEn
             append(QStringLiteral("IMG_%1.JPG").arg(second / 6 + 1, 4, 10, QChar(u'0')), shotAt(second));
         const auto candidate = next();
         if (candidate) {
+            EXPECT_TRUE(candidate->file.name() == "IMG_0100.JPG" || wallclock::steady() - start > kQuiet)
+                << candidate->file.name().toStdString() << " taken while a copy might have begun";
             taken << candidate->file.name();
             ASSERT_TRUE(QFile::remove(candidate->file.path()));
             continue;
         }
-        if (const auto waiting = folder_.waiting(); waiting && waiting->why == capture::WatchedFolder::Wait::Copying) {
-            EXPECT_EQ(waiting->file.name(), "IMG_0100.JPG");
-            EXPECT_EQ(waiting->since, start);
+        if (const auto found = waiting(); found && found->why == capture::WatchedFolder::Wait::MaybeCopy) {
+            EXPECT_EQ(found->file.name(), "IMG_0100.JPG");
+            EXPECT_EQ(found->since, start);
             named = true;
         }
     }
-    EXPECT_TRUE(named) << "the wait for the copy is said";
-    // Landed first, the copy goes first, and the shots behind it wait no longer than its quiet.
+    EXPECT_TRUE(named) << "the wait is said, naming the shot that landed alone";
     EXPECT_EQ(taken.join(' ').toStdString(), "IMG_0100.JPG IMG_0001.JPG IMG_0002.JPG IMG_0003.JPG IMG_0004.JPG IMG_0005.JPG");
 }
 

@@ -88,7 +88,7 @@ TEST_F(EcrivainsDuDossierSurveille, UnFichierDontOnNaPasVuLEcrivainFinirDoitRepo
         QTemporaryDir folder, elsewhere;
         capture::WatchedFolder watched;
         if (c.watchedFirst) {
-            ASSERT_FALSE(watched.nextCandidate(folder.path()));
+            ASSERT_FALSE(watched.look(folder.path()).candidate);
         }
         const QString target = QDir(folder.path()).filePath("IMG_0001.JPG");
         if (c.movedIn) {
@@ -109,9 +109,9 @@ TEST_F(EcrivainsDuDossierSurveille, UnePhotoNEstPriseQuAvecLApercuQueListeSonInd
     append("IMG_0001.JPG", bytes.left(primary));
     append("IMG_0002.JPG", shotAt(2));
     waitFor(30);
-    ASSERT_TRUE(folder_.waiting());
-    EXPECT_EQ(folder_.waiting()->file.name(), "IMG_0001.JPG");
-    EXPECT_EQ(folder_.waiting()->why, capture::WatchedFolder::Wait::NotWhole);
+    ASSERT_TRUE(waiting());
+    EXPECT_EQ(waiting()->file.name(), "IMG_0001.JPG");
+    EXPECT_EQ(waiting()->why, capture::WatchedFolder::Wait::NotWhole);
     append("IMG_0001.JPG", bytes.sliced(primary));
     EXPECT_EQ(tick(), file("IMG_0001.JPG"));
 }
@@ -156,24 +156,26 @@ TEST_F(EcrivainsDuDossierSurveille, UnFichierTenuOuvertDepuisAvantLaSurveillance
     writer.write(kCamera);
     capture::WatchedFolder watched;
     const qint64 began = wallclock::steady();
-    ASSERT_FALSE(watched.nextCandidate(folder.path()));
+    ASSERT_FALSE(watched.look(folder.path()).candidate);
     QFile later(QDir(folder.path()).filePath("IMG_0002.JPG"));
     ASSERT_TRUE(later.open(QIODevice::WriteOnly));
     later.write(kCamera);
     later.close();
+    capture::WatchedFolder::Result look;
     const auto call = [&] {
         wallclock::moveOn(capture::WatchedFolder::kSecond);
-        return watched.nextCandidate(folder.path());
+        look = watched.look(folder.path());
+        return look.candidate;
     };
     // The kernel says a writer holds it: it is named as written, the later shot behind it, and it
     // is never given up on, however long its writer keeps it open.
     while (wallclock::steady() - began < capture::WatchedFolder::kStillBeforeCutShort + capture::WatchedFolder::kSecond) {
         ASSERT_FALSE(call());
-        ASSERT_TRUE(watched.waiting());
-        EXPECT_EQ(watched.waiting()->file.path(), held);
-        EXPECT_EQ(watched.waiting()->why, capture::WatchedFolder::Wait::Written);
-        EXPECT_EQ(watched.waiting()->behind, 1);
-        EXPECT_EQ(watched.waiting()->since, began);
+        ASSERT_TRUE(look.waiting);
+        EXPECT_EQ(look.waiting->file.path(), held);
+        EXPECT_EQ(look.waiting->why, capture::WatchedFolder::Wait::Written);
+        EXPECT_EQ(look.waiting->behind, 1);
+        EXPECT_EQ(look.waiting->since, began);
     }
     writer.close();
     const auto closed = call();
@@ -205,8 +207,8 @@ TEST_F(EcrivainsDuDossierSurveille, UnFichierIlLisibleEstNomme)
     if (QFile(path("IMG_0001.JPG")).open(QIODevice::ReadOnly))
         GTEST_SKIP() << "permissions do not hold for this user";
     EXPECT_EQ(tick(), "");
-    ASSERT_TRUE(folder_.waiting());
-    EXPECT_EQ(folder_.waiting()->why, capture::WatchedFolder::Wait::Unreadable);
+    ASSERT_TRUE(waiting());
+    EXPECT_EQ(waiting()->why, capture::WatchedFolder::Wait::Unreadable);
 }
 
 TEST_F(EcrivainsDuDossierSurveille, UnFichierPlusGrandQueLesAppareilsNEstPasLu)
@@ -215,8 +217,8 @@ TEST_F(EcrivainsDuDossierSurveille, UnFichierPlusGrandQueLesAppareilsNEstPasLu)
     ASSERT_TRUE(QFile::resize(path("IMG_0001.JPG"), capture::WatchedFolder::kLargestCameraFile + 1));
     for (qint64 call = 0; call < capture::WatchedFolder::kStillBeforeCutShort / capture::WatchedFolder::kSecond; ++call) {
         ASSERT_FALSE(next()) << "call " << call;
-        ASSERT_TRUE(folder_.waiting());
-        EXPECT_EQ(folder_.waiting()->why, capture::WatchedFolder::Wait::NotWhole);
+        ASSERT_TRUE(waiting());
+        EXPECT_EQ(waiting()->why, capture::WatchedFolder::Wait::NotWhole);
     }
     const auto candidate = next();
     ASSERT_TRUE(candidate);
@@ -231,8 +233,8 @@ TEST_F(EcrivainsDuDossierSurveille, UnFichierRenommeDansLeDossierGardeSonEcrivai
     writer.write(kCamera);
     ASSERT_TRUE(QFile::rename(path(".IMG_0001.JPG.tmp"), path("IMG_0001.JPG")));
     waitFor(10);
-    ASSERT_TRUE(folder_.waiting());
-    EXPECT_EQ(folder_.waiting()->why, capture::WatchedFolder::Wait::Written);
+    ASSERT_TRUE(waiting());
+    EXPECT_EQ(waiting()->why, capture::WatchedFolder::Wait::Written);
     writer.close();
     EXPECT_EQ(tick(), file("IMG_0001.JPG"));
 }

@@ -1,0 +1,246 @@
+#include "photographer/shoot/arrivals.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+constexpr qint64 kMs = 1000000;
+constexpr qint64 kSecond = 1000 * kMs;
+// 09/03/2026 14:30:00 UTC.
+constexpr qint64 kShot = 1773066600;
+
+// A camera file landing in a simulated folder, looked at the way the shoot does: a look a second
+// apart, which files the first unit's first file when nothing holds it.
+class Dossier {
+public:
+    // A file that lands now, whole and let go by its writer: its capture time (seconds after kShot,
+    // by its camera's clock) and, for a file whose date the copier or the tool kept, its lag in ms.
+    void lands(const QByteArray& name, qint64 shot, std::optional<qint64> lag, const QByteArray& body = {})
+    {
+        Arrivals::File file;
+        file.entry = {"/hot/" + name, 1000, {kShot + shot, 0}};
+        file.key = name;
+        file.landed = ++sequence_;
+        file.shot = {Moment{kShot + shot, 0}, {kShot + shot, 0}, name, body};
+        file.lag = lag;
+        file.done = true;
+        file.active = true;
+        file.changedAt = now_;
+        files_.push_back(file);
+    }
+    // Files that were there before the watch began.
+    void wasThere(const QByteArray& name, qint64 shot)
+    {
+        lands(name, shot, std::nullopt);
+        files_.back().landed = 0;
+    }
+
+    // One look: files the head file unless something holds it; answers what it filed.
+    QByteArray look()
+    {
+        units_ = arrivals_.arrange(files_, now_, std::nullopt, latest_);
+        for (Arrivals::File& file : files_)
+            file.active = false;
+        QByteArray filed;
+        if (!units_.empty()) {
+            const Arrivals::Unit& head = units_.front();
+            const bool held = head.heldBy || (head.batch && !head.batch->released);
+            if (!held) {
+                filed = files_[head.files.front()].key;
+                latest_[files_[head.files.front()].shot.camera] = *files_[head.files.front()].shot.captured;
+                files_.erase(files_.begin() + qsizetype(head.files.front()));
+            }
+        }
+        return filed;
+    }
+    void moveOn(qint64 nanoseconds) { now_ += nanoseconds; }
+    qint64 now() const { return now_; }
+    const std::vector<Arrivals::Unit>& units() const { return units_; }
+    const std::vector<Arrivals::File>& files() const { return files_; }
+
+private:
+    Arrivals arrivals_;
+    std::vector<Arrivals::File> files_;
+    std::vector<Arrivals::Unit> units_;
+    QHash<QByteArray, exif::CaptureTime> latest_;
+    quint64 sequence_ = 0;
+    qint64 now_ = 1000 * kSecond;
+};
+
+// Runs the folder for `seconds`, half a second at a time, a look every second; `at` lands what comes
+// at each half second. Answers the names filed, and when each was filed after it landed.
+QStringList run(Dossier& dossier, int halves, const std::function<void(int half)>& at,
+                std::map<QByteArray, qint64>* waited = nullptr)
+{
+    QStringList filed;
+    std::map<QByteArray, qint64> landed;
+    for (int half = 0; half < halves; ++half) {
+        const size_t before = dossier.files().size();
+        at(half);
+        for (size_t index = before; index < dossier.files().size(); ++index)
+            landed[dossier.files()[index].key] = dossier.now();
+        if (half % 2 == 0) {
+            const QByteArray name = dossier.look();
+            if (!name.isEmpty()) {
+                filed << QString::fromLatin1(name);
+                if (waited)
+                    (*waited)[name] = dossier.now() - landed[name];
+            }
+        }
+        dossier.moveOn(kSecond / 2);
+    }
+    return filed;
+}
+
+TEST(Arrivees, LArriveeDUnFichierEstFixeeUneFoisEtSurvitAuxEvenementsPerdus)
+{
+    using How = Arrivals::Arrival::How;
+    const exif::CaptureTime shot{kShot, 0};
+    // Seen before: inode 7, told by the event 20, queued at 40.
+    const Arrivals::Identity before{1, 7, 20, shot, "canon", 40, 0};
+    const struct {
+        const char* what;
+        Arrivals::Identity file;
+        bool underItsName;
+        bool sameInodeSeen;
+        bool firstLook;
+        How how;
+        quint64 landed;
+    } cases[] = {
+        {"written on", {1, 7, 20, shot, "canon"}, true, true, false, How::Kept, 40},
+        {"written on after the events were lost", {1, 7, 0, shot, "canon"}, true, true, false, How::Kept, 40},
+        {"rewritten aside and renamed over its name, the same shot", {1, 9, 31, shot, "canon"}, true, false, false,
+         How::Kept, 40},
+        {"another shot under its name", {1, 9, 31, exif::CaptureTime{kShot + 4, 0}, "canon"}, true, false, false,
+         How::Told, 62},
+        {"renamed while the events were lost", {1, 7, 0, shot, "canon"}, false, true, false, How::Kept, 40},
+        {"made while the events were lost, in place of another", {1, 9, 20, std::nullopt, {}}, true, false, false,
+         How::Listed, 2 * 50 + 1},
+        {"new, told", {1, 9, 51, std::nullopt, {}}, false, false, false, How::Told, 102},
+        {"new, nothing told: after every file listed before", {1, 9, 0, std::nullopt, {}}, false, false, false,
+         How::Listed, 2 * 50 + 1},
+        {"there before the watch", {1, 9, 0, std::nullopt, {}}, false, false, true, How::Told, 0},
+    };
+    for (const auto& c : cases) {
+        const Arrivals::Arrival arrival = Arrivals::arrival(c.file, c.underItsName ? &before : nullptr,
+                                                            c.sameInodeSeen ? &before : nullptr, c.firstLook, 50);
+        EXPECT_EQ(arrival.how, c.how) << c.what;
+        EXPECT_EQ(arrival.landed, c.landed) << c.what;
+    }
+}
+
+TEST(Arrivees, UnePhotoEnConnexionDateeParLAppareilPartDesQuElleArriveQuelQueSoitLeDecalage)
+{
+    const struct {
+        const char* what;
+        qint64 offset; // the camera's clock against this computer's, in seconds
+        int every;     // seconds between two shots
+    } cases[] = {{"120 s behind", 120, 4}, {"an hour ahead", -3600, 4}, {"right", 0, 4}, {"a day behind", 86400, 4},
+                 {"shots further apart than a copy's quiet", 120, 15}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dossier dossier;
+        std::map<QByteArray, qint64> waited;
+        // Downloaded in 1 to 2.5 s, the camera's date in whole seconds; each followed a second later
+        // by a file no tool dated.
+        const QStringList filed = run(dossier, 20 * c.every, [&](int half) {
+            const int shot = half / (2 * c.every);
+            if (half % (2 * c.every) == 3)
+                dossier.lands(QByteArray("IMG_") + QByteArray::number(1000 + shot) + ".JPG", c.every * shot,
+                              (c.offset * 1000) + 1000 + (shot * 700) % 1500, "canon");
+            if (half % (2 * c.every) == 5 && shot >= 2)
+                dossier.lands(QByteArray("P_") + QByteArray::number(shot) + ".JPG", c.every * shot + 1, std::nullopt);
+        }, &waited);
+        ASSERT_EQ(filed.size(), 18);
+        for (const auto& [name, time] : waited)
+            EXPECT_LE(time, kSecond) << name.toStdString() << " filed at the first look that saw it";
+    }
+}
+
+TEST(Arrivees, UneCarteCopieePendantLaConnexionGardeLaPlaceDeSonPremierFichier)
+{
+    // Tethered shots of body A every 3 s, its camera 2 minutes behind; from 10 s on, a card copied
+    // at a file every 1.5 s, its shots taken an hour ago, 30 s apart: of body A itself, or of B.
+    for (const QByteArray& card : {QByteArray("A"), QByteArray("B")}) {
+        SCOPED_TRACE(card.toStdString());
+        Dossier dossier;
+        int tethered = 0, copied = 0;
+        QStringList before, during, cardFiles;
+        const QStringList filed = run(dossier, 120, [&](int half) {
+            if (half >= 20 && (half - 20) % 3 == 0 && copied < 8) {
+                ++copied;
+                // Landed 1.5 s apart, shot 30 s apart an hour ago: a lag an hour long, 28.5 s less each file.
+                const qint64 shot = -3600 + 30 * copied;
+                const qint64 lag = (10 + 1.5 * (copied - 1) - shot) * 1000;
+                dossier.lands(card + "C" + QByteArray::number(copied) + ".JPG", shot, lag, card);
+                cardFiles << QString::fromLatin1(dossier.files().back().key);
+            }
+            if (half % 6 == 1) {
+                ++tethered;
+                dossier.lands("T" + QByteArray::number(tethered) + ".JPG", 3 * tethered, 121000 + (tethered % 3) * 400, "A");
+                (copied == 0 ? before : during) << QString::fromLatin1(dossier.files().back().key);
+            }
+        });
+        // The tethered shots that landed before the card's first file, then the whole card, then
+        // those landed during the copy and after.
+        EXPECT_EQ(filed.join(' ').toStdString(), (before + cardFiles + during).join(' ').toStdString());
+    }
+}
+
+TEST(Arrivees, DesFichiersArrivesEnsembleAvecLeursDatesFormentUneCarte)
+{
+    Dossier dossier;
+    // Two files of one copy in the same look, their lags 2 s apart as the shots were.
+    dossier.lands("IMG_0002.JPG", 2, 3600000, "canon");
+    dossier.lands("IMG_0001.JPG", 0, 3602000, "canon");
+    EXPECT_EQ(dossier.look(), QByteArray()) << "the copy is waited for";
+    ASSERT_EQ(dossier.units().size(), 1u);
+    ASSERT_TRUE(dossier.units().front().batch);
+    EXPECT_EQ(dossier.units().front().batch->kind, Arrivals::Kind::Card);
+    dossier.moveOn(Arrivals::kQuietBeforeCopies);
+    EXPECT_EQ(dossier.look(), "IMG_0001.JPG") << "in the camera's order once the copy is quiet";
+    EXPECT_EQ(dossier.look(), "IMG_0002.JPG");
+}
+
+TEST(Arrivees, UnePhotoArriveeSeulePriseAvantUnePhotoClasseeNEstPasUnePriseEnConnexion)
+{
+    Dossier dossier;
+    dossier.lands("IMG_0010.JPG", 100, 5000, "canon");
+    EXPECT_EQ(dossier.look(), "IMG_0010.JPG");
+    // Shot before the one filed, dated by the camera, alone: a copy of an older shot, asked about
+    // once its copy is over.
+    dossier.moveOn(20 * kSecond);
+    dossier.lands("IMG_0009.JPG", 90, 35000, "canon");
+    EXPECT_EQ(dossier.look(), QByteArray());
+    ASSERT_TRUE(dossier.units().front().batch);
+    EXPECT_EQ(dossier.units().front().batch->kind, Arrivals::Kind::Card);
+}
+
+TEST(Arrivees, LesFichiersDontLesEvenementsOntEtePerdusFormentUnLotQuiAttendLaFinDeLaCopie)
+{
+    Dossier dossier;
+    dossier.lands("IMG_0001.JPG", 0, std::nullopt);
+    EXPECT_EQ(dossier.look(), "IMG_0001.JPG");
+    dossier.lands("IMG_0003.JPG", 20, std::nullopt);
+    dossier.lands("IMG_0002.JPG", 10, std::nullopt);
+    // Their arrival among each other unknown: after every file listed before them.
+    auto& files = const_cast<std::vector<Arrivals::File>&>(dossier.files());
+    files[0].group = files[1].group = 7;
+    files[0].landed = files[1].landed = 3;
+    dossier.lands("IMG_0004.JPG", 30, std::nullopt);
+    EXPECT_EQ(dossier.look(), QByteArray()) << "never put first: their copy is waited for";
+    ASSERT_EQ(dossier.units().size(), 2u);
+    ASSERT_TRUE(dossier.units()[0].batch);
+    EXPECT_EQ(dossier.units()[0].batch->kind, Arrivals::Kind::LostArrival);
+    dossier.moveOn(Arrivals::kQuietBeforeCopies);
+    EXPECT_EQ(dossier.look(), "IMG_0002.JPG") << "in the camera's order";
+    EXPECT_EQ(dossier.look(), "IMG_0003.JPG");
+    EXPECT_EQ(dossier.look(), "IMG_0004.JPG") << "the events told it came after them";
+}
+
+} // namespace
