@@ -47,7 +47,7 @@ bool EcrireRegistre(const QString& cle, const QString& nomValeur, const QString&
     settings.sync();
     if (settings.status() == QSettings::NoError)
         return true;
-    report::detail(QStringLiteral("fichier de réglages %1 non écrit (état QSettings %2)").arg(fichier).arg(int(settings.status())));
+    report::detail(QStringLiteral("fichier de réglages %1 non écrit (état QSettings %2)").arg(fichier, QString::number(int(settings.status()))));
     return false;
 }
 

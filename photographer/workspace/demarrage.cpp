@@ -82,7 +82,7 @@ QString verrouillerDossierDonnees()
         return QStringLiteral("Zelvantis est déjà ouvert sur le dossier de données %1 : utilisez la fenêtre "
                               "déjà ouverte.")
             .arg(QDir::toNativeSeparators(etat::CheminDonnees));
-    report::detail(QStringLiteral("fichier de verrou %1 : erreur %2").arg(chemin).arg(int(nouveau->error())));
+    report::detail(QStringLiteral("fichier de verrou %1 : erreur %2").arg(chemin, QString::number(int(nouveau->error()))));
     return QStringLiteral("Le fichier %1 n'a pas pu être créé : Zelvantis ne peut pas démarrer.")
         .arg(QDir::toNativeSeparators(chemin));
 }

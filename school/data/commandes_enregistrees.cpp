@@ -1,6 +1,7 @@
 #include "school/data/commandes_enregistrees.h"
 
 #include "common/database.h"
+#include "common/files.h"
 #include "common/paths.h"
 #include "common/report.h"
 
@@ -36,9 +37,10 @@ public:
         for (const QString& suite : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal")}) {
             if (!suite.isEmpty() && !QFileInfo::exists(fichier + suite))
                 continue;
-            QFile source(fichier + suite);
-            if (!source.copy(copie_ + suite))
-                throw illisible(fichier, source.errorString());
+            // A scratch copy nobody else reads: written straight under its name, never synced.
+            if (const QString echec = files::copyWhole(fichier + suite, copie_ + suite, files::Sync::InBuiltFolder);
+                !echec.isEmpty())
+                throw illisible(fichier, echec);
             // The copy takes the file's modes: a read-only one could not play its journal back.
             QFile::setPermissions(copie_ + suite, QFile::ReadOwner | QFile::WriteOwner);
         }
