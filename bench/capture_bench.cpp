@@ -357,6 +357,21 @@ int main(int argc, char** argv)
     std::vector<double> dropToFiled;
     QElapsedTimer clock;
     clock.start();
+    // Ticks from firstTick on, a second apart, until the shot just dropped is filed: the time from its
+    // drop to its filing, in milliseconds.
+    const auto tickedUntilFiled = [&](qint64 firstTick, const QString& what) {
+        const qint64 written = clock.nsecsElapsed();
+        for (qint64 next = firstTick;; next += 1000) {
+            QThread::msleep(quint64(std::max<qint64>(0, next - clock.elapsed())));
+            if (tick())
+                break;
+            if (next > firstTick + 5000) {
+                fail(what + QStringLiteral(" was not filed within 5 ticks"));
+                break;
+            }
+        }
+        return (clock.nsecsElapsed() - written) / 1e6;
+    };
     QFile original(input);
     const QByteArray bytes = original.open(QIODevice::ReadOnly) ? original.readAll() : QByteArray();
     for (int run = 0; run < kRuns && !failed; ++run) {
@@ -366,17 +381,7 @@ int main(int argc, char** argv)
         if (!dropped.open(QIODevice::WriteOnly) || dropped.write(bytes) != bytes.size())
             return 1;
         dropped.close();
-        const qint64 written = clock.nsecsElapsed();
-        for (qint64 next = firstTick;; next += 1000) {
-            QThread::msleep(quint64(std::max<qint64>(0, next - clock.elapsed())));
-            if (tick())
-                break;
-            if (next > firstTick + 5000) {
-                fail(QStringLiteral("a tethered shot was not filed within 5 ticks"));
-                break;
-            }
-        }
-        dropToFiled.push_back((clock.nsecsElapsed() - written) / 1e6);
+        dropToFiled.push_back(tickedUntilFiled(firstTick, QStringLiteral("a tethered shot")));
     }
     if (failed)
         return 1;
@@ -400,17 +405,7 @@ int main(int argc, char** argv)
         if (::rename(QFile::encodeName(download).constData(), QFile::encodeName(camera).constData()) != 0
             || ::utimensat(AT_FDCWD, QFile::encodeName(camera).constData(), behind, 0) != 0)
             return 1;
-        const qint64 written = clock.nsecsElapsed();
-        for (qint64 next = firstTick;; next += 1000) {
-            QThread::msleep(quint64(std::max<qint64>(0, next - clock.elapsed())));
-            if (tick())
-                break;
-            if (next > firstTick + 5000) {
-                fail(QStringLiteral("a shot dated by the camera was not filed within 5 ticks"));
-                break;
-            }
-        }
-        cameraDatedToFiled.push_back((clock.nsecsElapsed() - written) / 1e6);
+        cameraDatedToFiled.push_back(tickedUntilFiled(firstTick, QStringLiteral("a shot dated by the camera")));
     }
     if (failed)
         return 1;
