@@ -23,6 +23,10 @@ Arrivals::Arrival Arrivals::arrival(const Identity& file, const Identity* before
     // same shot keeps the name's place.
     if (before && file.captured && file.captured == before->captured && file.camera == before->camera)
         return {How::Kept, before->landed, before->group, file.born};
+    // A tool rewrote a file aside and renamed it over the name before any look saw it: it keeps the
+    // name's place.
+    if (!before && file.replaced != 0)
+        return {How::Told, 2 * file.replaced, 0, file.born, true};
     if (file.born != 0 && (!before || file.born != before->born))
         return {How::Told, 2 * file.born, 0, file.born};
     // The events did not tell when it came: the same file under another name keeps its place.
@@ -74,36 +78,54 @@ Arrivals::Batch& Arrivals::form(Kind kind, quint64 place, qint64 now)
 
 // A file with the camera's date kept, its writer done with it: a tethered shot, one more file of
 // the copy under way, or the second file of a copy that began with a lone one.
-void Arrivals::judge(const File& file, qint64 now, const QSet<QByteArray>& present,
+void Arrivals::judge(const File& file, qint64 now, const QHash<QByteArray, quint64>& present,
                      const QHash<QByteArray, exif::CaptureTime>& latestFiled)
 {
     const QByteArray body = camera_order::bodyOf(file.shot);
     const qint64 lag = *file.lag;
-    const auto learned = lags_.constFind(body);
-    if (learned != lags_.cend() && learned->confirmed && agree(learned->lag, lag))
+    Body& seen = bodies_[body];
+    const auto dated = [&](bool joined) { return Dated{file.key, lag, file.landed, file.shot, now, joined}; };
+    // A tethered shot lands with the lag of the shot of its body it was taken after, a file that
+    // stood alone before it, unless that lag is its tethered shots' for certain.
+    const auto agreeing = [&](const std::optional<Dated>& shot, bool certain) {
+        return shot && agree(shot->lag, lag) && camera_order::takenBefore(shot->shot, file.shot)
+            && (certain || shot->at != now);
+    };
+    // Its body's last file, while what it came with is still open: alone, or in a batch still forming.
+    const Batch* lastWith = seen.last ? batchOf(seen.last->key) : nullptr;
+    const bool lastOpen = seen.last && (lastWith ? !lastWith->released : std::any_of(lones_.begin(), lones_.end(),
+        [&](const Lone& l) { return l.key == seen.last->key; }));
+    if (agreeing(seen.tether, seen.confirmed) || (lastOpen && agreeing(seen.last, false))) {
+        // It lands with the lag of its body's tethered shots, or of its body's last file still open:
+        // a tethered shot, and so was that file, which leaves the batch it joined.
+        for (const std::optional<Dated>* shot : {&seen.tether, &seen.last}) {
+            if (agreeing(*shot, seen.confirmed) && (*shot)->joined)
+                leave(**shot, present);
+        }
+        std::erase_if(lones_, [&](const Lone& l) { return l.body == body && agree(l.lag, lag); });
+        seen.tether = dated(false);
+        seen.confirmed = true;
+        seen.last = dated(false);
         return;
+    }
     const auto join = [&](Batch& batch) {
         batch.members.insert(file.key);
         batch.lastActivity = now;
         batch.latest = file.entry;
+        seen.last = dated(true);
     };
     if (Batch* batch = forming(); batch && file.landed >= batch->place) {
         join(*batch);
         return;
     }
     // A lone file judged in this same look landed together with this one; a lone one of this body
-    // tells by its lag whether both are tethered shots of one camera.
+    // whose lag this one does not share began a copy with it.
     const auto lone = std::find_if(lones_.begin(), lones_.end(), [&](const Lone& l) {
         return l.at == now || l.body == body;
     });
-    if (lone != lones_.end() && lone->at != now && agree(lone->lag, lag)) {
-        lags_.insert(body, {lone->lag, true});
-        lones_.erase(lone);
-        return;
-    }
     if (lone != lones_.end()) {
-        // A copy began with the lone file: the card takes its place, even when it was filed already,
-        // and every file landed after it that is not known as a tethered shot goes with the card.
+        // The card takes the lone file's place, even when it was filed already, and every lone file
+        // landed after it goes with the card, until a shot of its body proves it tethered.
         Batch& card = form(Kind::Card, lone->landed, now);
         for (auto other = lones_.begin(); other != lones_.end();) {
             if (other->landed < card.place) {
@@ -112,16 +134,18 @@ void Arrivals::judge(const File& file, qint64 now, const QSet<QByteArray>& prese
             }
             if (present.contains(other->key))
                 card.members.insert(other->key);
-            if (const auto guessed = lags_.constFind(other->body); guessed != lags_.cend() && !guessed->confirmed)
-                lags_.erase(guessed);
+            // Landed together with this one, it came with the copy; alone before, it may yet prove
+            // a tethered shot.
+            Body& its = bodies_[other->body];
+            for (std::optional<Dated>* shot : {&its.tether, &its.last}) {
+                if (*shot && (*shot)->key == other->key)
+                    (*shot)->joined = true;
+            }
+            if (other->at == now && its.tether && its.tether->key == other->key && !its.confirmed)
+                its.tether.reset();
             other = lones_.erase(other);
         }
         join(card);
-        return;
-    }
-    // The next shot of a body whose lone one stood alone: its lag tells whether both are tethered.
-    if (learned != lags_.cend() && agree(learned->lag, lag)) {
-        lags_.insert(body, {learned->lag, true});
         return;
     }
     // Taken before a shot of its body filed already: no fresh shot, a copy of older ones.
@@ -131,8 +155,28 @@ void Arrivals::judge(const File& file, qint64 now, const QSet<QByteArray>& prese
         return;
     }
     lones_.push_back({file.entry, file.key, body, lag, file.landed, now});
-    if (learned == lags_.cend() || !learned->confirmed)
-        lags_.insert(body, {lag, false});
+    if (!seen.confirmed)
+        seen.tether = dated(false);
+    seen.last = dated(false);
+}
+
+void Arrivals::leave(const Dated& tethered, const QHash<QByteArray, quint64>& present)
+{
+    for (Batch& batch : batches_) {
+        if (batch.released)
+            continue;
+        batch.members.remove(tethered.key);
+        // A card that took its place, even filed already, begins with its first file of its own.
+        if (batch.kind != Kind::Card || batch.place != tethered.landed)
+            continue;
+        std::optional<quint64> first;
+        for (const QByteArray& member : std::as_const(batch.members)) {
+            if (const auto landed = present.constFind(member); landed != present.cend())
+                first = std::min(first.value_or(*landed), *landed);
+        }
+        if (first)
+            batch.place = *first;
+    }
 }
 
 void Arrivals::release(Batch& batch, const std::vector<File>& files, qint64 now,
@@ -159,13 +203,16 @@ std::vector<Arrivals::Unit> Arrivals::arrange(const std::vector<File>& files, qi
                                               const std::optional<camera_files::Entry>& otherWritten,
                                               const QHash<QByteArray, exif::CaptureTime>& latestFiled)
 {
-    QSet<QByteArray> present;
-    for (const File& file : files)
-        present.insert(file.key);
+    QHash<QByteArray, quint64> present;
+    QSet<QByteArray> keys;
+    for (const File& file : files) {
+        present.insert(file.key, file.landed);
+        keys.insert(file.key);
+    }
     for (Batch& batch : batches_)
-        batch.members.intersect(present);
+        batch.members.intersect(keys);
     std::erase_if(batches_, [](const Batch& batch) { return batch.members.isEmpty(); });
-    judged_.intersect(present);
+    judged_.intersect(keys);
     std::erase_if(lones_, [&](const Lone& lone) { return now - lone.at >= kQuietBeforeCopies; });
 
     std::vector<size_t> byLanding(files.size());
@@ -188,6 +235,12 @@ std::vector<Arrivals::Unit> Arrivals::arrange(const std::vector<File>& files, qi
             batch->members.insert(file.key);
             batch->latest = file.entry;
             batch->lastActivity = std::max(batch->lastActivity, activity);
+            // Its lag and its shot tell whether the shots that land after it are tethered ones.
+            if (file.lag) {
+                std::optional<Dated>& last = bodies_[camera_order::bodyOf(file.shot)].last;
+                if (!last || camera_order::takenBefore(last->shot, file.shot))
+                    last = Dated{file.key, *file.lag, file.landed, file.shot, now, false};
+            }
             continue;
         }
         if (batch) {
@@ -202,6 +255,18 @@ std::vector<Arrivals::Unit> Arrivals::arrange(const std::vector<File>& files, qi
         judged_.insert(file.key);
         if (file.lag)
             judge(file, now, present, latestFiled);
+    }
+    // A file whose date was rewritten before it was seen may have come with the copy that forms
+    // since its landing, or took the place of a lone file landed before it.
+    if (Batch* batch = forming()) {
+        for (const File& file : files) {
+            if (file.tookName && !file.lag && file.landed >= batch->place && judged_.contains(file.key)
+                && !batchOf(file.key)) {
+                batch->members.insert(file.key);
+                batch->lastActivity = now;
+                batch->latest = file.entry;
+            }
+        }
     }
     for (Batch& batch : batches_) {
         if (!batch.released)
@@ -248,6 +313,6 @@ void Arrivals::forget()
 {
     batches_.clear();
     judged_.clear();
-    lags_.clear();
+    bodies_.clear();
     lones_.clear();
 }
