@@ -78,41 +78,52 @@ Arrivals::Batch& Arrivals::form(Kind kind, quint64 place, qint64 now)
 
 // A file with the camera's date kept, its writer done with it: a tethered shot, one more file of
 // the copy under way, or the second file of a copy that began with a lone one.
-void Arrivals::judge(const File& file, qint64 now, const QHash<QByteArray, quint64>& present,
+void Arrivals::judge(const File& file, const std::vector<File>& files, qint64 now,
                      const QHash<QByteArray, exif::CaptureTime>& latestFiled)
 {
     const QByteArray body = camera_order::bodyOf(file.shot);
     const qint64 lag = *file.lag;
-    Body& seen = bodies_[body];
-    const auto dated = [&](bool joined) { return Dated{file.key, lag, file.landed, file.shot, now, joined}; };
-    // A tethered shot lands with the lag of the shot of its body it was taken after, a file that
-    // stood alone before it, unless that lag is its tethered shots' for certain.
-    const auto agreeing = [&](const std::optional<Dated>& shot, bool certain) {
-        return shot && agree(shot->lag, lag) && camera_order::takenBefore(shot->shot, file.shot)
-            && (certain || shot->at != now);
+    std::vector<Tether>& tethers = bodies_[body];
+    const Dated itself{file.key, lag, file.landed, file.shot, now};
+    // A tethered shot lands with the lag of a shot of its body it was taken after: one of its
+    // tethered shots, or a file that stood alone or went with a batch still forming in an earlier look.
+    const auto agreeing = [&](const Dated& shot, bool certain) {
+        return agree(shot.lag, lag) && camera_order::takenBefore(shot.shot, file.shot) && (certain || shot.at != now);
     };
-    // Its body's last file, while what it came with is still open: alone, or in a batch still forming.
-    const Batch* lastWith = seen.last ? batchOf(seen.last->key) : nullptr;
-    const bool lastOpen = seen.last && (lastWith ? !lastWith->released : std::any_of(lones_.begin(), lones_.end(),
-        [&](const Lone& l) { return l.key == seen.last->key; }));
-    if (agreeing(seen.tether, seen.confirmed) || (lastOpen && agreeing(seen.last, false))) {
-        // It lands with the lag of its body's tethered shots, or of its body's last file still open:
-        // a tethered shot, and so was that file, which leaves the batch it joined.
-        for (const std::optional<Dated>* shot : {&seen.tether, &seen.last}) {
-            if (agreeing(*shot, seen.confirmed) && (*shot)->joined)
-                leave(**shot, present);
-        }
+    const auto tether = std::find_if(tethers.begin(), tethers.end(),
+                                     [&](const Tether& t) { return agreeing(t.shot, t.confirmed); });
+    std::vector<Dated> alike;
+    for (const File& other : files) {
+        const auto judged = judged_.constFind(other.key);
+        if (!other.lag || other.key == file.key || judged == judged_.cend() || copied_.contains(other.key)
+            || camera_order::bodyOf(other.shot) != body)
+            continue;
+        const Dated shot{other.key, *other.lag, other.landed, other.shot, *judged};
+        const Batch* with = batchOf(other.key);
+        const bool open = with ? !with->released
+                               : std::any_of(lones_.begin(), lones_.end(), [&](const Lone& l) { return l.key == other.key; });
+        if (open && agreeing(shot, false))
+            alike.push_back(shot);
+    }
+    if (tether != tethers.end() || !alike.empty()) {
+        // A tethered shot, and so were those: each leaves the card it went with while the card forms.
+        if (tether != tethers.end())
+            alike.push_back(tether->shot);
+        for (const Dated& shot : alike)
+            leave(shot, files);
         std::erase_if(lones_, [&](const Lone& l) { return l.body == body && agree(l.lag, lag); });
-        seen.tether = dated(false);
-        seen.confirmed = true;
-        seen.last = dated(false);
+        if (tether != tethers.end())
+            tethers.erase(tether);
+        std::erase_if(tethers, [](const Tether& t) { return !t.confirmed; });
+        tethers.insert(tethers.begin(), {itself, true});
+        if (tethers.size() > kMostTethers)
+            tethers.pop_back();
         return;
     }
     const auto join = [&](Batch& batch) {
         batch.members.insert(file.key);
         batch.lastActivity = now;
         batch.latest = file.entry;
-        seen.last = dated(true);
     };
     if (Batch* batch = forming(); batch && file.landed >= batch->place) {
         join(*batch);
@@ -125,24 +136,20 @@ void Arrivals::judge(const File& file, qint64 now, const QHash<QByteArray, quint
     });
     if (lone != lones_.end()) {
         // The card takes the lone file's place, even when it was filed already, and every lone file
-        // landed after it goes with the card, until a shot of its body proves it tethered.
+        // landed after it goes with the card, until a shot of its body proves it tethered; one
+        // landed together with this one came with the copy.
         Batch& card = form(Kind::Card, lone->landed, now);
         for (auto other = lones_.begin(); other != lones_.end();) {
             if (other->landed < card.place) {
                 ++other;
                 continue;
             }
-            if (present.contains(other->key))
+            if (std::any_of(files.begin(), files.end(), [&](const File& f) { return f.key == other->key; }))
                 card.members.insert(other->key);
-            // Landed together with this one, it came with the copy; alone before, it may yet prove
-            // a tethered shot.
-            Body& its = bodies_[other->body];
-            for (std::optional<Dated>* shot : {&its.tether, &its.last}) {
-                if (*shot && (*shot)->key == other->key)
-                    (*shot)->joined = true;
+            if (other->at == now) {
+                std::erase_if(bodies_[other->body], [&](const Tether& t) { return !t.confirmed && t.shot.key == other->key; });
+                copied_ << other->key << file.key;
             }
-            if (other->at == now && its.tether && its.tether->key == other->key && !its.confirmed)
-                its.tether.reset();
             other = lones_.erase(other);
         }
         join(card);
@@ -155,24 +162,23 @@ void Arrivals::judge(const File& file, qint64 now, const QHash<QByteArray, quint
         return;
     }
     lones_.push_back({file.entry, file.key, body, lag, file.landed, now});
-    if (!seen.confirmed)
-        seen.tether = dated(false);
-    seen.last = dated(false);
+    std::erase_if(tethers, [](const Tether& t) { return !t.confirmed; });
+    tethers.push_back({itself, false});
 }
 
-void Arrivals::leave(const Dated& tethered, const QHash<QByteArray, quint64>& present)
+void Arrivals::leave(const Dated& tethered, const std::vector<File>& files)
 {
     for (Batch& batch : batches_) {
-        if (batch.released)
+        if (batch.released || batch.kind != Kind::Card)
             continue;
         batch.members.remove(tethered.key);
         // A card that took its place, even filed already, begins with its first file of its own.
-        if (batch.kind != Kind::Card || batch.place != tethered.landed)
+        if (batch.place != tethered.landed)
             continue;
         std::optional<quint64> first;
-        for (const QByteArray& member : std::as_const(batch.members)) {
-            if (const auto landed = present.constFind(member); landed != present.cend())
-                first = std::min(first.value_or(*landed), *landed);
+        for (const File& file : files) {
+            if (batch.members.contains(file.key))
+                first = std::min(first.value_or(file.landed), file.landed);
         }
         if (first)
             batch.place = *first;
@@ -203,16 +209,14 @@ std::vector<Arrivals::Unit> Arrivals::arrange(const std::vector<File>& files, qi
                                               const std::optional<camera_files::Entry>& otherWritten,
                                               const QHash<QByteArray, exif::CaptureTime>& latestFiled)
 {
-    QHash<QByteArray, quint64> present;
-    QSet<QByteArray> keys;
-    for (const File& file : files) {
-        present.insert(file.key, file.landed);
-        keys.insert(file.key);
-    }
+    QSet<QByteArray> present;
+    for (const File& file : files)
+        present.insert(file.key);
     for (Batch& batch : batches_)
-        batch.members.intersect(keys);
+        batch.members.intersect(present);
     std::erase_if(batches_, [](const Batch& batch) { return batch.members.isEmpty(); });
-    judged_.intersect(keys);
+    judged_.removeIf([&](const QHash<QByteArray, qint64>::iterator& judged) { return !present.contains(judged.key()); });
+    copied_.intersect(present);
     std::erase_if(lones_, [&](const Lone& lone) { return now - lone.at >= kQuietBeforeCopies; });
 
     std::vector<size_t> byLanding(files.size());
@@ -235,12 +239,8 @@ std::vector<Arrivals::Unit> Arrivals::arrange(const std::vector<File>& files, qi
             batch->members.insert(file.key);
             batch->latest = file.entry;
             batch->lastActivity = std::max(batch->lastActivity, activity);
-            // Its lag and its shot tell whether the shots that land after it are tethered ones.
-            if (file.lag) {
-                std::optional<Dated>& last = bodies_[camera_order::bodyOf(file.shot)].last;
-                if (!last || camera_order::takenBefore(last->shot, file.shot))
-                    last = Dated{file.key, *file.lag, file.landed, file.shot, now, false};
-            }
+            // Its lag tells whether the shots that land after it are tethered ones.
+            judged_.insert(file.key, now);
             continue;
         }
         if (batch) {
@@ -252,9 +252,9 @@ std::vector<Arrivals::Unit> Arrivals::arrange(const std::vector<File>& files, qi
         }
         if (judged_.contains(file.key) || !file.done)
             continue;
-        judged_.insert(file.key);
+        judged_.insert(file.key, now);
         if (file.lag)
-            judge(file, now, present, latestFiled);
+            judge(file, files, now, latestFiled);
     }
     // A file whose date was rewritten before it was seen may have come with the copy that forms
     // since its landing, or took the place of a lone file landed before it.
@@ -313,6 +313,7 @@ void Arrivals::forget()
 {
     batches_.clear();
     judged_.clear();
+    copied_.clear();
     bodies_.clear();
     lones_.clear();
 }

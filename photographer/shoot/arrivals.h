@@ -155,29 +155,30 @@ private:
         qint64 lag = 0;
         quint64 landed = 0;
         camera_order::Shot shot;
-        qint64 at = 0;       // the look that judged it
-        bool joined = false; // it went with a batch: proved a tethered shot later, it leaves it
+        qint64 at = 0; // the look that judged it
     };
-    // What the dated files of one body told so far.
-    struct Body {
-        std::optional<Dated> tether; // its latest lone or tethered shot: the lag its tethered shots land with
-        bool confirmed = false;      // two of its shots landed apart agree
-        std::optional<Dated> last;   // its dated file judged last, or found the latest taken
+    // The lag the tethered shots of one camera land with: its latest one, or a lone file's guess.
+    struct Tether {
+        Dated shot;
+        bool confirmed = false; // two of its shots landed apart agree
     };
+    // One body name may stand for several cameras (one model without a serial number): a few lags.
+    static constexpr size_t kMostTethers = 4;
     Batch* batchOf(const QByteArray& key);
     const Batch* batchOf(const QByteArray& key) const;
     Batch* forming();
     Batch& form(Kind kind, quint64 place, qint64 now);
-    // present: the key of each file of the look, and when it landed.
-    void judge(const File& file, qint64 now, const QHash<QByteArray, quint64>& present,
+    // files: every file of the look.
+    void judge(const File& file, const std::vector<File>& files, qint64 now,
                const QHash<QByteArray, exif::CaptureTime>& latestFiled);
-    // A file proved a tethered shot leaves the batch it went with while that batch still forms.
-    void leave(const Dated& tethered, const QHash<QByteArray, quint64>& present);
+    // A file proved a tethered shot leaves the card it went with while the card still forms.
+    void leave(const Dated& tethered, const std::vector<File>& files);
     void release(Batch& batch, const std::vector<File>& files, qint64 now,
                  const std::optional<camera_files::Entry>& otherWritten);
 
     std::list<Batch> batches_; // not filed yet, the earliest first: a pointer to one stays valid
-    QSet<QByteArray> judged_;
-    QHash<QByteArray, Body> bodies_; // by camera_order::bodyOf
+    QHash<QByteArray, qint64> judged_; // each file whose arrival was judged, and the look that did
+    QSet<QByteArray> copied_;          // files that landed together with another of their copy
+    QHash<QByteArray, std::vector<Tether>> bodies_; // by camera_order::bodyOf
     std::vector<Lone> lones_;
 };

@@ -164,6 +164,27 @@ TEST(Arrivees, UnePhotoEnConnexionDateeParLAppareilPartDesQuElleArriveQuelQueSoi
     }
 }
 
+TEST(Arrivees, DeuxBoitiersQueRienNeDistingueEnConnexionPartentDansLOrdreDArrivee)
+{
+    // Two bodies of one model without a serial number, tethered in turn a second apart: one clock
+    // 2 minutes behind, the other an hour ahead.
+    Dossier dossier;
+    std::map<QByteArray, qint64> waited;
+    QStringList landed;
+    const QStringList filed = run(dossier, 48, [&](int half) {
+        if (half % 2 == 1 && half < 40) {
+            const int shot = half / 2;
+            const bool first = shot % 2 == 0;
+            const QByteArray name = (first ? "IMG_01" : "IMG_05") + QByteArray::number(10 + shot) + ".JPG";
+            dossier.lands(name, shot, first ? 121000 + (shot % 3) * 300 : -3599000 - (shot % 3) * 300, "canon");
+            landed << QString::fromLatin1(name);
+        }
+    }, &waited);
+    EXPECT_EQ(filed.join(' ').toStdString(), landed.join(' ').toStdString());
+    for (const auto& [name, time] : waited)
+        EXPECT_LE(time, 3 * kSecond) << name.toStdString();
+}
+
 TEST(Arrivees, UneCarteCopieePendantLaConnexionGardeLaPlaceDeSonPremierFichier)
 {
     // Tethered shots of body A every 3 s, its camera 2 minutes behind; a card copied at a file every
