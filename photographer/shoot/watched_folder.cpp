@@ -380,7 +380,10 @@ bool WatchedFolder::Look::mayGo(const Unit& unit)
         else if (goesOn.written)
             holds(goesOn.file, Wait::CopyWritten, batch.since, count);
         else
-            holds(goesOn.file, batch.kind == Arrivals::Kind::LostArrival ? Wait::ArrivalLost : Wait::Copying,
+            holds(goesOn.file,
+                  batch.kind == Arrivals::Kind::LostArrival    ? Wait::ArrivalLost
+                  : batch.kind == Arrivals::Kind::FoundAtStart ? Wait::FoundAtStart
+                                                               : Wait::Copying,
                   batch.since, count);
         return false;
     }

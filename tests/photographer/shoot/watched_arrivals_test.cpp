@@ -276,7 +276,7 @@ TEST_F(ArriveesDuDossierSurveille, LesPhotosTrouveesAuDepartSontDemandeesUneFois
         tick();
         EXPECT_FALSE(look.question) << "not while the copy goes on";
         ASSERT_TRUE(look.waiting);
-        EXPECT_EQ(look.waiting->why, WatchedFolder::Wait::Copying);
+        EXPECT_EQ(look.waiting->why, WatchedFolder::Wait::FoundAtStart);
     }
     put("zoe.jpg", 0);
     for (int second = 0; second < 20 && !look.question; ++second)
