@@ -23,6 +23,10 @@ Arrivals::Arrival Arrivals::arrival(const Identity& file, const Identity* before
     // same shot keeps the name's place.
     if (before && file.captured && file.captured == before->captured && file.camera == before->camera)
         return {How::Kept, before->landed, before->group, file.born};
+    // A tool rewrote a file aside and renamed it over the name before any look saw it: it keeps the
+    // name's place.
+    if (!before && file.replaced != 0)
+        return {How::Told, 2 * file.replaced, 0, file.born, true};
     if (file.born != 0 && (!before || file.born != before->born))
         return {How::Told, 2 * file.born, 0, file.born};
     // The events did not tell when it came: the same file under another name keeps its place.
@@ -74,14 +78,48 @@ Arrivals::Batch& Arrivals::form(Kind kind, quint64 place, qint64 now)
 
 // A file with the camera's date kept, its writer done with it: a tethered shot, one more file of
 // the copy under way, or the second file of a copy that began with a lone one.
-void Arrivals::judge(const File& file, qint64 now, const QSet<QByteArray>& present,
+void Arrivals::judge(const File& file, const std::vector<File>& files, qint64 now,
                      const QHash<QByteArray, exif::CaptureTime>& latestFiled)
 {
     const QByteArray body = camera_order::bodyOf(file.shot);
     const qint64 lag = *file.lag;
-    const auto learned = lags_.constFind(body);
-    if (learned != lags_.cend() && learned->confirmed && agree(learned->lag, lag))
+    std::vector<Tether>& tethers = bodies_[body];
+    const Dated itself{file.key, lag, file.landed, file.shot, now};
+    // A tethered shot lands with the lag of a shot of its body it was taken after: one of its
+    // tethered shots, or a file that stood alone or went with a batch still forming in an earlier look.
+    const auto agreeing = [&](const Dated& shot, bool certain) {
+        return agree(shot.lag, lag) && camera_order::takenBefore(shot.shot, file.shot) && (certain || shot.at != now);
+    };
+    const auto tether = std::find_if(tethers.begin(), tethers.end(),
+                                     [&](const Tether& t) { return agreeing(t.shot, t.confirmed); });
+    std::vector<Dated> alike;
+    for (const File& other : files) {
+        const auto judged = judged_.constFind(other.key);
+        if (!other.lag || other.key == file.key || judged == judged_.cend() || copied_.contains(other.key)
+            || camera_order::bodyOf(other.shot) != body)
+            continue;
+        const Dated shot{other.key, *other.lag, other.landed, other.shot, *judged};
+        const Batch* with = batchOf(other.key);
+        const bool open = with ? !with->released
+                               : std::any_of(lones_.begin(), lones_.end(), [&](const Lone& l) { return l.key == other.key; });
+        if (open && agreeing(shot, false))
+            alike.push_back(shot);
+    }
+    if (tether != tethers.end() || !alike.empty()) {
+        // A tethered shot, and so were those: each leaves the card it went with while the card forms.
+        if (tether != tethers.end())
+            alike.push_back(tether->shot);
+        for (const Dated& shot : alike)
+            leave(shot, files);
+        std::erase_if(lones_, [&](const Lone& l) { return l.body == body && agree(l.lag, lag); });
+        if (tether != tethers.end())
+            tethers.erase(tether);
+        std::erase_if(tethers, [](const Tether& t) { return !t.confirmed; });
+        tethers.insert(tethers.begin(), {itself, true});
+        if (tethers.size() > kMostTethers)
+            tethers.pop_back();
         return;
+    }
     const auto join = [&](Batch& batch) {
         batch.members.insert(file.key);
         batch.lastActivity = now;
@@ -92,36 +130,29 @@ void Arrivals::judge(const File& file, qint64 now, const QSet<QByteArray>& prese
         return;
     }
     // A lone file judged in this same look landed together with this one; a lone one of this body
-    // tells by its lag whether both are tethered shots of one camera.
+    // whose lag this one does not share began a copy with it.
     const auto lone = std::find_if(lones_.begin(), lones_.end(), [&](const Lone& l) {
         return l.at == now || l.body == body;
     });
-    if (lone != lones_.end() && lone->at != now && agree(lone->lag, lag)) {
-        lags_.insert(body, {lone->lag, true});
-        lones_.erase(lone);
-        return;
-    }
     if (lone != lones_.end()) {
-        // A copy began with the lone file: the card takes its place, even when it was filed already,
-        // and every file landed after it that is not known as a tethered shot goes with the card.
+        // The card takes the lone file's place, even when it was filed already, and every lone file
+        // landed after it goes with the card, until a shot of its body proves it tethered; one
+        // landed together with this one came with the copy.
         Batch& card = form(Kind::Card, lone->landed, now);
         for (auto other = lones_.begin(); other != lones_.end();) {
             if (other->landed < card.place) {
                 ++other;
                 continue;
             }
-            if (present.contains(other->key))
+            if (std::any_of(files.begin(), files.end(), [&](const File& f) { return f.key == other->key; }))
                 card.members.insert(other->key);
-            if (const auto guessed = lags_.constFind(other->body); guessed != lags_.cend() && !guessed->confirmed)
-                lags_.erase(guessed);
+            if (other->at == now) {
+                std::erase_if(bodies_[other->body], [&](const Tether& t) { return !t.confirmed && t.shot.key == other->key; });
+                copied_ << other->key << file.key;
+            }
             other = lones_.erase(other);
         }
         join(card);
-        return;
-    }
-    // The next shot of a body whose lone one stood alone: its lag tells whether both are tethered.
-    if (learned != lags_.cend() && agree(learned->lag, lag)) {
-        lags_.insert(body, {learned->lag, true});
         return;
     }
     // Taken before a shot of its body filed already: no fresh shot, a copy of older ones.
@@ -131,8 +162,27 @@ void Arrivals::judge(const File& file, qint64 now, const QSet<QByteArray>& prese
         return;
     }
     lones_.push_back({file.entry, file.key, body, lag, file.landed, now});
-    if (learned == lags_.cend() || !learned->confirmed)
-        lags_.insert(body, {lag, false});
+    std::erase_if(tethers, [](const Tether& t) { return !t.confirmed; });
+    tethers.push_back({itself, false});
+}
+
+void Arrivals::leave(const Dated& tethered, const std::vector<File>& files)
+{
+    for (Batch& batch : batches_) {
+        if (batch.released || batch.kind != Kind::Card)
+            continue;
+        batch.members.remove(tethered.key);
+        // A card that took its place, even filed already, begins with its first file of its own.
+        if (batch.place != tethered.landed)
+            continue;
+        std::optional<quint64> first;
+        for (const File& file : files) {
+            if (batch.members.contains(file.key))
+                first = std::min(first.value_or(file.landed), file.landed);
+        }
+        if (first)
+            batch.place = *first;
+    }
 }
 
 void Arrivals::release(Batch& batch, const std::vector<File>& files, qint64 now,
@@ -165,7 +215,8 @@ std::vector<Arrivals::Unit> Arrivals::arrange(const std::vector<File>& files, qi
     for (Batch& batch : batches_)
         batch.members.intersect(present);
     std::erase_if(batches_, [](const Batch& batch) { return batch.members.isEmpty(); });
-    judged_.intersect(present);
+    judged_.removeIf([&](const QHash<QByteArray, qint64>::iterator& judged) { return !present.contains(judged.key()); });
+    copied_.intersect(present);
     std::erase_if(lones_, [&](const Lone& lone) { return now - lone.at >= kQuietBeforeCopies; });
 
     std::vector<size_t> byLanding(files.size());
@@ -188,6 +239,8 @@ std::vector<Arrivals::Unit> Arrivals::arrange(const std::vector<File>& files, qi
             batch->members.insert(file.key);
             batch->latest = file.entry;
             batch->lastActivity = std::max(batch->lastActivity, activity);
+            // Its lag tells whether the shots that land after it are tethered ones.
+            judged_.insert(file.key, now);
             continue;
         }
         if (batch) {
@@ -199,9 +252,21 @@ std::vector<Arrivals::Unit> Arrivals::arrange(const std::vector<File>& files, qi
         }
         if (judged_.contains(file.key) || !file.done)
             continue;
-        judged_.insert(file.key);
+        judged_.insert(file.key, now);
         if (file.lag)
-            judge(file, now, present, latestFiled);
+            judge(file, files, now, latestFiled);
+    }
+    // A file whose date was rewritten before it was seen may have come with the copy that forms
+    // since its landing, or took the place of a lone file landed before it.
+    if (Batch* batch = forming()) {
+        for (const File& file : files) {
+            if (file.tookName && !file.lag && file.landed >= batch->place && judged_.contains(file.key)
+                && !batchOf(file.key)) {
+                batch->members.insert(file.key);
+                batch->lastActivity = now;
+                batch->latest = file.entry;
+            }
+        }
     }
     for (Batch& batch : batches_) {
         if (!batch.released)
@@ -248,6 +313,7 @@ void Arrivals::forget()
 {
     batches_.clear();
     judged_.clear();
-    lags_.clear();
+    copied_.clear();
+    bodies_.clear();
     lones_.clear();
 }

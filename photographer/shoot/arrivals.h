@@ -14,14 +14,18 @@
 // Where each camera file of the watched folder goes in the queue, from how it came:
 // - a shot that lands on its own goes in the order it landed, whatever its date says: a tethering
 //   tool that dates each file with the camera's clock, whatever that clock's offset, delivers one
-//   shot at a time;
+//   shot at a time; its body's shots land with one lag from their camera's date, each taken after
+//   the one before, and are known by it even while a copy forms or files found at the start wait;
 // - files that land together with the camera's dates kept (a card copied in) form a batch that
 //   keeps the place of its first file until its last is filed; the shots that landed during the
 //   copy wait behind the whole card; the batch goes once its copy has ended, in the order
 //   camera_order proposes;
 // - files there before the watch began, and files the events lost track of (their arrival among
-//   each other unknown), form batches the same way.
-// Each file's arrival and whether it came with a copy are judged once. Fed with facts, never files.
+//   each other unknown), form batches the same way;
+// - a file a tool rewrote aside and renamed over the name before any look saw it keeps the name's
+//   place, and goes with a copy forming since then, its camera's date being lost.
+// Each file's arrival and whether it came with a copy are judged once, but a file taken with a
+// batch still forming leaves it once a later shot proves it tethered. Fed with facts, never files.
 class Arrivals {
 public:
     static constexpr qint64 kSecond = 1000000000;
@@ -41,6 +45,7 @@ public:
     struct Identity {
         qint64 device = 0, inode = 0;
         quint64 born = 0; // the event that created it or moved it in; 0 when none told
+        quint64 replaced = 0; // FolderEvents::File::replaced
         std::optional<exif::CaptureTime> captured;
         QByteArray camera;
         quint64 landed = 0, group = 0; // for a file seen before: when it came
@@ -56,6 +61,9 @@ public:
         quint64 landed = 0;
         quint64 group = 0;
         quint64 born = 0;
+        // Renamed over a file no look saw, it took that file's place: whether that one came with a
+        // copy is not known.
+        bool tookName = false;
     };
     // file: a camera file new or changed since the previous look; before: what that look saw under
     // its name; sameInode: what it saw of the same file under any name. The events' numbers are
@@ -74,6 +82,7 @@ public:
         // tell: the same number for all of them.
         quint64 group = 0;
         camera_order::Shot shot;
+        bool tookName = false; // Arrival::tookName
         // Its date kept from the camera's clock (a copier, a tethering tool): the time from that date
         // to its last change, in milliseconds; nullopt when its writer dated it.
         std::optional<qint64> lag;
@@ -140,21 +149,36 @@ public:
     void forget();
 
 private:
-    struct BodyLag {
+    // A file dated by its camera, as judged.
+    struct Dated {
+        QByteArray key;
         qint64 lag = 0;
+        quint64 landed = 0;
+        camera_order::Shot shot;
+        qint64 at = 0; // the look that judged it
+    };
+    // The lag the tethered shots of one camera land with: its latest one, or a lone file's guess.
+    struct Tether {
+        Dated shot;
         bool confirmed = false; // two of its shots landed apart agree
     };
+    // One body name may stand for several cameras (one model without a serial number): a few lags.
+    static constexpr size_t kMostTethers = 4;
     Batch* batchOf(const QByteArray& key);
     const Batch* batchOf(const QByteArray& key) const;
     Batch* forming();
     Batch& form(Kind kind, quint64 place, qint64 now);
-    void judge(const File& file, qint64 now, const QSet<QByteArray>& present,
+    // files: every file of the look.
+    void judge(const File& file, const std::vector<File>& files, qint64 now,
                const QHash<QByteArray, exif::CaptureTime>& latestFiled);
+    // A file proved a tethered shot leaves the card it went with while the card still forms.
+    void leave(const Dated& tethered, const std::vector<File>& files);
     void release(Batch& batch, const std::vector<File>& files, qint64 now,
                  const std::optional<camera_files::Entry>& otherWritten);
 
     std::list<Batch> batches_; // not filed yet, the earliest first: a pointer to one stays valid
-    QSet<QByteArray> judged_;
-    QHash<QByteArray, BodyLag> lags_;
+    QHash<QByteArray, qint64> judged_; // each file whose arrival was judged, and the look that did
+    QSet<QByteArray> copied_;          // files that landed together with another of their copy
+    QHash<QByteArray, std::vector<Tether>> bodies_; // by camera_order::bodyOf
     std::vector<Lone> lones_;
 };

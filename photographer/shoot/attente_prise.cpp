@@ -63,6 +63,11 @@ QString AttentePrise::ligne(const WatchedFolder::Waiting& attente)
                               "d'arrivée n'est pas connu. Elles seront rangées dans l'ordre de leur appareil quand "
                               "rien n'arrivera plus pendant %2 secondes%3.")
             .arg(nom, calme, attendent);
+    case WatchedFolder::Wait::FoundAtStart:
+        return QStringLiteral("La photo « %1 » est arrivée dans le dossier de réception juste avant le début de la prise "
+                              "de vues : les photos trouvées au début seront nommées ensemble, chacune avec l'élève qui "
+                              "la recevra, quand aucune n'aura changé pendant %2 secondes%3.")
+            .arg(nom, calme, attendent);
     }
     return {};
 }

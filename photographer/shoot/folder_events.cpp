@@ -100,7 +100,7 @@ bool FolderEvents::drain()
                 // only once a writer's close comes under the name, and never over a late close.
                 ++sequence_;
                 const Origin origin = lateClose_.remove(name) ? Origin::Elsewhere : Origin::Created;
-                files_.insert(name, File{origin, false, false, sequence_, sequence_, false});
+                files_.insert(name, File{origin, false, false, sequence_, sequence_, false, 0});
             }
             if (event.mask & (IN_MOVED_FROM | IN_DELETE)) {
                 const File gone = files_.take(name);
@@ -119,8 +119,10 @@ bool FolderEvents::drain()
                     moving_.erase(within);
                     file.lastChange = ++sequence_;
                 } else {
-                    file = {Origin::Elsewhere, false, false, ++sequence_, sequence_, false};
+                    file = {Origin::Elsewhere, false, false, ++sequence_, sequence_, false, 0};
                 }
+                if (const auto there = files_.constFind(name); there != files_.cend())
+                    file.replaced = there->replaced != 0 ? there->replaced : there->born;
                 lateClose_.remove(name);
                 files_.insert(name, file);
             }

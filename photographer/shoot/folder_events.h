@@ -28,6 +28,9 @@ public:
         bool written = false;       // something wrote into it since the last close of a writer
         quint64 lastChange = 0;     // the event that last wrote, created or moved it in: equal, not changed since
         quint64 born = 0;           // the event that created it or moved it in: equal, the same file
+        // Renamed over a file of the folder (a tool that rewrites a file aside and renames it over
+        // the name): the event that brought the file it took the place of; 0 for none.
+        quint64 replaced = 0;
         bool wroteHere = false;     // a write came under this name since it came
         // Its writer was seen to finish with it: the last writer's close came after every write, and
         // that writer is the one that brought it (created here), or one that wrote it under this name.

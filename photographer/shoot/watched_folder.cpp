@@ -73,10 +73,12 @@ struct WatchedFolder::Seen {
     Moment modified;
     quint64 lastChange = 0; // FolderEvents::File::lastChange
     quint64 born = 0;       // FolderEvents::File::born when it was first seen
+    quint64 replaced = 0;   // FolderEvents::File::replaced when it was first seen
     // Its arrival (Candidate::landed), fixed once: events' numbers doubled, odd for a file whose
     // arrival only the listing told (after every file listed before it).
     quint64 landed = 0;
     quint64 group = 0;      // Arrivals::File::group
+    bool tookName = false;  // Arrivals::Arrival::tookName
     qint64 since = 0;       // wallclock::steady() when it was first seen with this size, date and change
     qint64 lastWritten = 0; // the last look that found a writer at it
     // Standing still counts from when its writer let it go.
@@ -153,7 +155,7 @@ private:
 // What tells the file from another and when it came.
 Arrivals::Identity WatchedFolder::Look::identity(const Seen& file)
 {
-    return {file.sighting.device, file.sighting.inode,  file.born, file.sighting.camera.captured,
+    return {file.sighting.device, file.sighting.inode,  file.born, file.replaced, file.sighting.camera.captured,
             file.sighting.camera.body, file.landed, file.group};
 }
 
@@ -194,6 +196,7 @@ void WatchedFolder::Look::update(const std::vector<camera_files::Entry>& entries
             if (camera) {
                 file->sighting = file_readiness::sight(entry.rawPath);
                 file->born = told ? told->born : 0;
+                file->replaced = told ? told->replaced : 0;
                 const auto sameInode = byInode.constFind({file->sighting.device, file->sighting.inode});
                 const Arrivals::Identity earlier = before ? identity(*before) : Arrivals::Identity{};
                 const Arrivals::Identity moved = sameInode != byInode.cend() ? identity(**sameInode) : Arrivals::Identity{};
@@ -203,9 +206,14 @@ void WatchedFolder::Look::update(const std::vector<camera_files::Entry>& entries
                 file->landed = arrival.landed;
                 file->group = arrival.group;
                 file->born = arrival.born;
+                file->tookName = arrival.tookName;
                 if (arrival.how == Arrivals::Arrival::How::Kept) {
-                    // The same file written on keeps its place in the queue, and holds it since then.
+                    // The same file written on keeps its place in the queue, and holds it since then,
+                    // and whether it came dated by its camera, whatever its date now.
                     file->changedSinceFirstSight = true;
+                    file->tookName = before && before->landed == file->landed && before->tookName;
+                    if (!file->sighting.lag && before && before->landed == file->landed)
+                        file->sighting.lag = before->sighting.lag;
                     if (before && before->landed == file->landed)
                         file->holding = before->holding;
                 } else {
@@ -245,6 +253,7 @@ std::vector<WatchedFolder::Look::Unit> WatchedFolder::Look::arrange()
         fact.landed = file.seen->landed;
         fact.group = file.seen->group;
         fact.shot = file.shot();
+        fact.tookName = file.seen->tookName;
         fact.lag = file.seen->sighting.lag;
         fact.active = file.seen->unchangedCalls == 0;
         fact.writing = file.written;
@@ -371,7 +380,10 @@ bool WatchedFolder::Look::mayGo(const Unit& unit)
         else if (goesOn.written)
             holds(goesOn.file, Wait::CopyWritten, batch.since, count);
         else
-            holds(goesOn.file, batch.kind == Arrivals::Kind::LostArrival ? Wait::ArrivalLost : Wait::Copying,
+            holds(goesOn.file,
+                  batch.kind == Arrivals::Kind::LostArrival    ? Wait::ArrivalLost
+                  : batch.kind == Arrivals::Kind::FoundAtStart ? Wait::FoundAtStart
+                                                               : Wait::Copying,
                   batch.since, count);
         return false;
     }

@@ -71,6 +71,7 @@ public:
         CopyWritten,  // a file a program still writes keeps the copy that brought a batch going
         MaybeCopy,    // it landed alone with its camera's date: those after it wait to know whether a copy began with it
         ArrivalLost,  // its batch landed while the folder's events were lost: it waits for them all
+        FoundAtStart, // it landed just before the watch began, with others named together once none changes
     };
     struct Waiting {
         camera_files::Entry file; // the file that holds the queue

@@ -102,7 +102,7 @@ TEST(Arrivees, LArriveeDUnFichierEstFixeeUneFoisEtSurvitAuxEvenementsPerdus)
     using How = Arrivals::Arrival::How;
     const exif::CaptureTime shot{kShot, 0};
     // Seen before: inode 7, told by the event 20, queued at 40.
-    const Arrivals::Identity before{1, 7, 20, shot, "canon", 40, 0};
+    const Arrivals::Identity before{1, 7, 20, 0, shot, "canon", 40, 0};
     const struct {
         const char* what;
         Arrivals::Identity file;
@@ -112,19 +112,21 @@ TEST(Arrivees, LArriveeDUnFichierEstFixeeUneFoisEtSurvitAuxEvenementsPerdus)
         How how;
         quint64 landed;
     } cases[] = {
-        {"written on", {1, 7, 20, shot, "canon"}, true, true, false, How::Kept, 40},
-        {"written on after the events were lost", {1, 7, 0, shot, "canon"}, true, true, false, How::Kept, 40},
-        {"rewritten aside and renamed over its name, the same shot", {1, 9, 31, shot, "canon"}, true, false, false,
+        {"written on", {1, 7, 20, 0, shot, "canon"}, true, true, false, How::Kept, 40},
+        {"written on after the events were lost", {1, 7, 0, 0, shot, "canon"}, true, true, false, How::Kept, 40},
+        {"rewritten aside and renamed over its name, the same shot", {1, 9, 31, 0, shot, "canon"}, true, false, false,
          How::Kept, 40},
-        {"another shot under its name", {1, 9, 31, exif::CaptureTime{kShot + 4, 0}, "canon"}, true, false, false,
+        {"another shot under its name", {1, 9, 31, 0, exif::CaptureTime{kShot + 4, 0}, "canon"}, true, false, false,
          How::Told, 62},
-        {"renamed while the events were lost", {1, 7, 0, shot, "canon"}, false, true, false, How::Kept, 40},
-        {"made while the events were lost, in place of another", {1, 9, 20, std::nullopt, {}}, true, false, false,
+        {"renamed while the events were lost", {1, 7, 0, 0, shot, "canon"}, false, true, false, How::Kept, 40},
+        {"made while the events were lost, in place of another", {1, 9, 20, 0, std::nullopt, {}}, true, false, false,
          How::Listed, 2 * 50 + 1},
-        {"new, told", {1, 9, 51, std::nullopt, {}}, false, false, false, How::Told, 102},
-        {"new, nothing told: after every file listed before", {1, 9, 0, std::nullopt, {}}, false, false, false,
+        {"new, told", {1, 9, 51, 0, std::nullopt, {}}, false, false, false, How::Told, 102},
+        {"new, nothing told: after every file listed before", {1, 9, 0, 0, std::nullopt, {}}, false, false, false,
          How::Listed, 2 * 50 + 1},
-        {"there before the watch", {1, 9, 0, std::nullopt, {}}, false, false, true, How::Told, 0},
+        {"there before the watch", {1, 9, 0, 0, std::nullopt, {}}, false, false, true, How::Told, 0},
+        {"rewritten aside and renamed over a file no look saw, that came at 45", {1, 9, 51, 45, shot, "canon"}, false,
+         false, false, How::Told, 90},
     };
     for (const auto& c : cases) {
         const Arrivals::Arrival arrival = Arrivals::arrival(c.file, c.underItsName ? &before : nullptr,
@@ -162,22 +164,49 @@ TEST(Arrivees, UnePhotoEnConnexionDateeParLAppareilPartDesQuElleArriveQuelQueSoi
     }
 }
 
+TEST(Arrivees, DeuxBoitiersQueRienNeDistingueEnConnexionPartentDansLOrdreDArrivee)
+{
+    // Two bodies of one model without a serial number, tethered in turn a second apart: one clock
+    // 2 minutes behind, the other an hour ahead.
+    Dossier dossier;
+    std::map<QByteArray, qint64> waited;
+    QStringList landed;
+    const QStringList filed = run(dossier, 48, [&](int half) {
+        if (half % 2 == 1 && half < 40) {
+            const int shot = half / 2;
+            const bool first = shot % 2 == 0;
+            const QByteArray name = (first ? "IMG_01" : "IMG_05") + QByteArray::number(10 + shot) + ".JPG";
+            dossier.lands(name, shot, first ? 121000 + (shot % 3) * 300 : -3599000 - (shot % 3) * 300, "canon");
+            landed << QString::fromLatin1(name);
+        }
+    }, &waited);
+    EXPECT_EQ(filed.join(' ').toStdString(), landed.join(' ').toStdString());
+    for (const auto& [name, time] : waited)
+        EXPECT_LE(time, 3 * kSecond) << name.toStdString();
+}
+
 TEST(Arrivees, UneCarteCopieePendantLaConnexionGardeLaPlaceDeSonPremierFichier)
 {
-    // Tethered shots of body A every 3 s, its camera 2 minutes behind; from 10 s on, a card copied
-    // at a file every 1.5 s, its shots taken an hour ago, 30 s apart: of body A itself, or of B.
-    for (const QByteArray& card : {QByteArray("A"), QByteArray("B")}) {
-        SCOPED_TRACE(card.toStdString());
+    // Tethered shots of body A every 3 s, its camera 2 minutes behind; a card copied at a file every
+    // 1.5 s, its shots 30 s apart: of body A itself an hour ago, or of B by a clock an hour behind
+    // or half an hour ahead; from 10 s on, or right after the first tethered shot.
+    const struct {
+        QByteArray body;
+        qint64 clock; // when its first shot was taken, by its clock, from the tethered shots' start
+        int from;     // the half second its copy starts
+    } cases[] = {{"A", -3600, 20}, {"B", -3600, 20}, {"B", 1800, 20}, {"A", -3600, 3}, {"B", 1800, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body.toStdString() + " " + std::to_string(c.clock) + " from " + std::to_string(c.from));
         Dossier dossier;
         int tethered = 0, copied = 0;
         QStringList before, during, cardFiles;
         const QStringList filed = run(dossier, 120, [&](int half) {
-            if (half >= 20 && (half - 20) % 3 == 0 && copied < 8) {
+            if (half >= c.from && (half - c.from) % 3 == 0 && copied < 8) {
                 ++copied;
-                // Landed 1.5 s apart, shot 30 s apart an hour ago: a lag an hour long, 28.5 s less each file.
-                const qint64 shot = -3600 + 30 * copied;
-                const qint64 lag = (10 + 1.5 * (copied - 1) - shot) * 1000;
-                dossier.lands(card + "C" + QByteArray::number(copied) + ".JPG", shot, lag, card);
+                // Landed 1.5 s apart, shot 30 s apart: its lag changes by 28.5 s from one file to the next.
+                const qint64 shot = c.clock + 30 * copied;
+                const qint64 lag = qint64((c.from / 2.0 + 1.5 * (copied - 1) - shot) * 1000);
+                dossier.lands(c.body + "C" + QByteArray::number(copied) + ".JPG", shot, lag, c.body);
                 cardFiles << QString::fromLatin1(dossier.files().back().key);
             }
             if (half % 6 == 1) {
@@ -190,6 +219,33 @@ TEST(Arrivees, UneCarteCopieePendantLaConnexionGardeLaPlaceDeSonPremierFichier)
         // those landed during the copy and after.
         EXPECT_EQ(filed.join(' ').toStdString(), (before + cardFiles + during).join(' ').toStdString());
     }
+}
+
+TEST(Arrivees, LesPhotosEnConnexionApresUnRedemarrageNeRejoignentPasCellesTrouveesAuDepart)
+{
+    // Tethered shots landed while the program was down, its camera an hour ahead; more land every
+    // 2 s after the restart.
+    Dossier dossier;
+    for (int shot = 0; shot < 3; ++shot) {
+        dossier.lands("IMG_000" + QByteArray::number(shot) + ".JPG", 3600 + 2 * shot, -3600000 + 1200, "A");
+        auto& files = const_cast<std::vector<Arrivals::File>&>(dossier.files());
+        files.back().landed = 0;
+        files.back().changedAt -= (3 - shot) * 2 * kSecond;
+    }
+    std::map<QByteArray, qint64> waited;
+    int firstFiled = -1;
+    const QStringList filed = run(dossier, 60, [&](int half) {
+        if (firstFiled < 0 && dossier.files().size() < 3 + size_t(half) / 4)
+            firstFiled = half;
+        if (half % 4 == 1 && half < 40)
+            dossier.lands("IMG_01" + QByteArray::number(10 + half) + ".JPG", 3606 + half, -3600000 + 1000 + (half % 3) * 300, "A");
+    });
+    // Found at the start, they are asked about once quiet 10 s after their last change, whatever
+    // lands meanwhile; the others go after them, in the order they landed.
+    EXPECT_LE(firstFiled, 20);
+    ASSERT_GE(filed.size(), 3);
+    EXPECT_EQ(filed.mid(0, 4).join(' ').toStdString(), "IMG_0000.JPG IMG_0001.JPG IMG_0002.JPG IMG_0111.JPG");
+    EXPECT_EQ(filed.size(), 13);
 }
 
 TEST(Arrivees, DesFichiersArrivesEnsembleAvecLeursDatesFormentUneCarte)

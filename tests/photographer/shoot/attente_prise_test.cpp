@@ -44,6 +44,8 @@ TEST(AttentePrise, LaLigneNommeLeFichierCeQuiLeRetientCeQuiAttendDerriereEtQuoiF
          "2 photos attendent", "La prise de vues attend 10 secondes pour le savoir"},
         {WatchedFolder::Wait::ArrivalLost, 3, "est arrivée avec d'autres pendant que le système ne disait plus",
          "3 photos attendent", "dans l'ordre de leur appareil"},
+        {WatchedFolder::Wait::FoundAtStart, 4, "est arrivée dans le dossier de réception juste avant le début de la prise",
+         "4 photos attendent", "quand aucune n'aura changé pendant 10 secondes"},
     };
     for (const auto& c : cas) {
         AttentePrise attente;
@@ -72,7 +74,8 @@ TEST(AttentePrise, UnNomQuiPorteDesMarquesDeTexteEstDitTelQuel)
     for (const WatchedFolder::Wait pourquoi : {WatchedFolder::Wait::Written, WatchedFolder::Wait::NotWhole,
                                                WatchedFolder::Wait::Unreadable, WatchedFolder::Wait::UnseenWriter,
                                                WatchedFolder::Wait::Copying, WatchedFolder::Wait::CopyWritten,
-                                               WatchedFolder::Wait::MaybeCopy, WatchedFolder::Wait::ArrivalLost}) {
+                                               WatchedFolder::Wait::MaybeCopy, WatchedFolder::Wait::ArrivalLost,
+                                               WatchedFolder::Wait::FoundAtStart}) {
         const QString ligne = AttentePrise::ligne(enAttente(pourquoi, "IMG%2%1.JPG", 3));
         EXPECT_TRUE(ligne.contains(QStringLiteral("« IMG%2%1.JPG »"))) << ligne.toStdString();
     }

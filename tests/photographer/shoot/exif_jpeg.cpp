@@ -15,7 +15,7 @@ namespace exif_jpeg {
 
 namespace {
 
-void add(ExifData* data, ExifTag tag, ExifFormat format, const QByteArray& value)
+void add(ExifData* data, ExifTag tag, ExifFormat format, const QByteArray& value, ExifIfd ifd = EXIF_IFD_EXIF)
 {
     ExifEntry* entry = exif_entry_new();
     ExifMem* mem = exif_mem_new_default();
@@ -26,17 +26,23 @@ void add(ExifData* data, ExifTag tag, ExifFormat format, const QByteArray& value
     entry->data = static_cast<unsigned char*>(exif_mem_alloc(mem, entry->size));
     std::memcpy(entry->data, value.constData(), size_t(value.size()));
     exif_mem_unref(mem);
-    exif_content_add_entry(data->ifd[EXIF_IFD_EXIF], entry);
+    exif_content_add_entry(data->ifd[ifd], entry);
     exif_entry_unref(entry);
 }
 
 } // namespace
 
 QByteArray withCaptureTime(const QByteArray& jpeg, const QByteArray& dateTime, const QByteArray& subSeconds,
-                           qsizetype padding, bool afterJfif)
+                           qsizetype padding, bool afterJfif, const Body& body)
 {
     ExifData* data = exif_data_new();
     exif_data_set_byte_order(data, EXIF_BYTE_ORDER_INTEL);
+    if (!body.make.isEmpty())
+        add(data, EXIF_TAG_MAKE, EXIF_FORMAT_ASCII, body.make + '\0', EXIF_IFD_0);
+    if (!body.model.isEmpty())
+        add(data, EXIF_TAG_MODEL, EXIF_FORMAT_ASCII, body.model + '\0', EXIF_IFD_0);
+    if (!body.serial.isEmpty())
+        add(data, ExifTag(0xa431), EXIF_FORMAT_ASCII, body.serial + '\0');
     // The entries are saved in the order of their tags, this one before the date.
     if (padding > 0)
         add(data, EXIF_TAG_OECF, EXIF_FORMAT_UNDEFINED, QByteArray(padding, 'x'));

@@ -2,6 +2,8 @@
 
 #include <QTimeZone>
 
+#include <cstdio>
+
 namespace {
 
 using capture::WatchedFolder;
@@ -139,6 +141,43 @@ TEST_F(ArriveesDuDossierSurveille, UnOutilQuiReecritUnePhotoALaPlaceDeSonNomLuiL
     EXPECT_EQ(takenInOrder().join(' ').toStdString(), "IMG_0001.JPG IMG_0002.JPG IMG_0003.JPG");
 }
 
+TEST_F(ArriveesDuDossierSurveille, UnOutilQuiReecritLesPhotosAvantQuAucunRegardNeLesVoieLeurLaisseLeurPlace)
+{
+    // Each shot rewritten by a tool that adds its metadata aside, dates the result now and renames
+    // it over the name, before any look saw the shot: in another order than they landed, and for a
+    // card, some after a look saw them with their camera's dates.
+    const auto rewrite = [&](const QString& name, int seconds) {
+        append(name + "_exiftool_tmp", exif_jpeg::withCaptureTime(kCamera, kShot.addSecs(seconds).toString(u"yyyy:MM:dd HH:mm:ss").toLatin1(), "", 300));
+        ASSERT_EQ(std::rename(file(name + "_exiftool_tmp").c_str(), file(name).c_str()), 0);
+    };
+    const struct {
+        const char* what;
+        bool card;          // copied with the camera's dates, shots an hour before the tethered ones
+        QList<int> seen;    // the shots a look sees before they are rewritten
+    } cases[] = {{"tethered, 20 ms apart", false, {}}, {"a card", true, {}}, {"a card, some seen first", true, {0, 3}}};
+    int counter = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList order;
+        for (int shot = 0; shot < 4; ++shot) {
+            const QString name = QStringLiteral("IMG_%1.JPG").arg(++counter, 4, 10, QChar(u'0'));
+            const int seconds = (c.card ? -3600 : 0) + 4 * counter;
+            order << name;
+            Writer writer(path(name));
+            writer.write(shotAt(seconds));
+            if (c.card)
+                writer.keepDate(kShot.addSecs(seconds));
+            writer.close();
+            if (c.seen.contains(shot))
+                next();
+        }
+        // Rewritten last to first.
+        for (qsizetype shot = order.size() - 1; shot >= 0; --shot)
+            rewrite(order[shot], (c.card ? -3600 : 0) + 4 * (counter - 3 + int(shot)));
+        EXPECT_EQ(takenInOrder().join(' ').toStdString(), order.join(' ').toStdString());
+    }
+}
+
 TEST_F(ArriveesDuDossierSurveille, QuandLeNoyauPerdLesEvenementsLOrdreDArriveeTient)
 {
     int limit = 0;
@@ -237,7 +276,7 @@ TEST_F(ArriveesDuDossierSurveille, LesPhotosTrouveesAuDepartSontDemandeesUneFois
         tick();
         EXPECT_FALSE(look.question) << "not while the copy goes on";
         ASSERT_TRUE(look.waiting);
-        EXPECT_EQ(look.waiting->why, WatchedFolder::Wait::Copying);
+        EXPECT_EQ(look.waiting->why, WatchedFolder::Wait::FoundAtStart);
     }
     put("zoe.jpg", 0);
     for (int second = 0; second < 20 && !look.question; ++second)
