@@ -66,10 +66,7 @@ using ArretIdentite = SeanceFixture;
 
 TEST_F(ArretIdentite, UnClassementTueEntreSesEtapesLaissePriseConnueExactement)
 {
-    const QString classee = QStringLiteral("La photo IMG_0001.JPG, interrompue par un arrêt brutal, a été classée pour "
-                                           "Alpha Anne (classe %1).");
-    const QString retiree = QStringLiteral("La photo IMG_0001.JPG avait été classée pour Alpha Anne (classe %1) avant un "
-                                           "arrêt brutal : elle a été retirée du dossier de réception");
+    const QString classee = classeeApresArret(), retiree = retireeApresArret();
     const struct {
         const char* quand;
         Etape etape;
@@ -89,12 +86,7 @@ TEST_F(ArretIdentite, UnClassementTueEntreSesEtapesLaissePriseConnueExactement)
         const QByteArray photo =
             exif_jpeg::withCaptureTime(jpeg({600 + 30 * numero, 400 + 20 * numero}), "2026:03:09 14:30:05", "");
         const QString camera = Sandbox::writeFile(hot(QStringLiteral("IMG_0001.JPG")), photo);
-        {
-            // A camera whose clock runs an hour ahead: no date decides anything.
-            QFile fichier(camera);
-            ASSERT_TRUE(fichier.open(QIODevice::ReadWrite));
-            ASSERT_TRUE(fichier.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
-        }
+        ASSERT_NO_FATAL_FAILURE(datePar1HeureDAvance(camera));
         Classement enCours;
         enCours.degres = 90;
         enCours.cdeEleve = alpha;

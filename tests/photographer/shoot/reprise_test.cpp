@@ -167,10 +167,7 @@ QString nomEnBase()
 
 TEST_F(Reprise, UnArretBrutalAChaqueEtapeDUnClassementNeDecaleAucunEleve)
 {
-    const QString classee = QStringLiteral("La photo IMG_0001.JPG, interrompue par un arrêt brutal, a été classée pour "
-                                           "Alpha Anne (classe %1).");
-    const QString retiree = QStringLiteral("La photo IMG_0001.JPG avait été classée pour Alpha Anne (classe %1) avant un "
-                                           "arrêt brutal : elle a été retirée du dossier de réception");
+    const QString classee = classeeApresArret(), retiree = retireeApresArret();
     const struct {
         const char* quand;
         Arret arret;
@@ -209,12 +206,7 @@ TEST_F(Reprise, UnArretBrutalAChaqueEtapeDUnClassementNeDecaleAucunEleve)
         const QString cameras[3] = {hot(QStringLiteral("IMG_0001.JPG")), hot(QStringLiteral("IMG_0002.JPG")),
                                     hot(QStringLiteral("IMG_0003.JPG"))};
         Sandbox::writeFile(cameras[0], photos[0]);
-        {
-            // A camera whose clock runs an hour ahead: no date decides anything.
-            QFile fichier(cameras[0]);
-            ASSERT_TRUE(fichier.open(QIODevice::ReadWrite));
-            ASSERT_TRUE(fichier.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
-        }
+        ASSERT_NO_FATAL_FAILURE(datePar1HeureDAvance(cameras[0]));
         Classement enCours;
         enCours.degres = 90;
         enCours.cdeEleve = cles[0];
@@ -257,10 +249,7 @@ TEST_F(Reprise, UnArretBrutalAChaqueEtapeDUnClassementNeDecaleAucunEleve)
             // A tethering tool that dates each shot with the camera's clock, an hour ahead: filed at
             // the first tick that finds it, as any shot.
             Sandbox::writeFile(cameras[i], photos[i]);
-            QFile fichier(cameras[i]);
-            ASSERT_TRUE(fichier.open(QIODevice::ReadWrite));
-            ASSERT_TRUE(fichier.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
-            fichier.close();
+            ASSERT_NO_FATAL_FAILURE(datePar1HeureDAvance(cameras[i]));
             unTour(form);
             EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(cameras[i]); }, 10000)) << "shot " << i;
             ASSERT_TRUE(classer(form, cameras[i]));
@@ -408,8 +397,7 @@ TEST_F(Reprise, UnClassementInscritParUneVersionPrecedenteEstTermine)
     c.camera = {photo.size(), QCryptographicHash::hash(photo, QCryptographicHash::Blake2b_256).toHex()};
     c.cle = journal_classement::inscrire(base::cheminBase(), c);
 
-    dialogues_.message(QStringLiteral("La photo IMG_0001.JPG, interrompue par un arrêt brutal, a été classée pour Alpha "
-                                      "Anne (classe 6A)."));
+    dialogues_.message(classeeApresArret().arg(QStringLiteral("6A")));
     ::ChoixClasse& form = ouvrirClasse(QStringLiteral("6A"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogues_.allAnswered(); }, 10000));
     EXPECT_EQ(lire(c.destinations.archive), photo);
@@ -538,8 +526,7 @@ TEST_F(Reprise, UnClassementCoupeEstTermineAvantQueLEtablissementChangeDeNom)
                              "vues de cet établissement, qui le terminera, puis renommez-le."));
     EXPECT_EQ(nomEnBase(), QStringLiteral("Ecole Test"));
 
-    dialogues_.message(QStringLiteral("La photo IMG_0001.JPG, interrompue par un arrêt brutal, a été classée pour "
-                                      "Alpha Anne (classe 6A)."));
+    dialogues_.message(classeeApresArret().arg(QStringLiteral("6A")));
     ::ChoixClasse& form = ouvrirClasse(QStringLiteral("6A"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialogues_.allAnswered(); }, 10000));
     fermer(form);

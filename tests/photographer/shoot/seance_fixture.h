@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -57,6 +58,27 @@ protected:
         base::db().exec(QStringLiteral("UPDATE Etablissements SET Nom = ? WHERE CdeEtablissement = ?"),
                         {nouveau, etat::CodeEtabEnCours});
         etat::NomEtabEnCours = nouveau;
+    }
+
+    // What the opening of the screen says of IMG_0001.JPG, filed for Alpha Anne of class %1 by a
+    // filing a power cut stopped: finished from its record, or its camera file taken out after.
+    static QString classeeApresArret()
+    {
+        return QStringLiteral("La photo IMG_0001.JPG, interrompue par un arrêt brutal, a été classée pour "
+                              "Alpha Anne (classe %1).");
+    }
+    static QString retireeApresArret()
+    {
+        return QStringLiteral("La photo IMG_0001.JPG avait été classée pour Alpha Anne (classe %1) avant un "
+                              "arrêt brutal : elle a été retirée du dossier de réception");
+    }
+
+    // A camera file dated by a camera whose clock runs an hour ahead: no date decides anything.
+    static void datePar1HeureDAvance(const QString& camera)
+    {
+        QFile fichier(camera);
+        ASSERT_TRUE(fichier.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(fichier.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
     }
 
     static QString dossierEtab() { return paths::join(etat::CheminDonnees, {etat::NomEtabEnCours}); }
