@@ -87,15 +87,7 @@ TEST_F(ArretIdentite, UnClassementTueEntreSesEtapesLaissePriseConnueExactement)
             exif_jpeg::withCaptureTime(jpeg({600 + 30 * numero, 400 + 20 * numero}), "2026:03:09 14:30:05", "");
         const QString camera = Sandbox::writeFile(hot(QStringLiteral("IMG_0001.JPG")), photo);
         ASSERT_NO_FATAL_FAILURE(datePar1HeureDAvance(camera));
-        Classement enCours;
-        enCours.degres = 90;
-        enCours.cdeEleve = alpha;
-        enCours.codeEtab = etat::CodeEtabEnCours;
-        enCours.classe = classe;
-        enCours.nom = QStringLiteral("Alpha");
-        enCours.prenom = QStringLiteral("Anne");
-        enCours.destinations = capture::destinations(dossiers_etab::de(etat::NomEtabEnCours), classe, enCours.nom,
-                                                     enCours.prenom, alpha);
+        Classement enCours = pourAlpha(alpha, classe);
         ASSERT_TRUE(classerPuisTuer(enCours, c.etape));
 
         // The restart: the filing is settled, and its shot known by its very bytes and the camera's data.

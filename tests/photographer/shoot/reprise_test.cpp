@@ -145,20 +145,6 @@ void fermer(::ChoixClasse& form)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The filing of one picture for Alpha Anne of 6A in the establishment in use, as the tick records it.
-Classement pourAlpha(const QString& cle)
-{
-    Classement c;
-    c.degres = 90;
-    c.cdeEleve = cle;
-    c.codeEtab = etat::CodeEtabEnCours;
-    c.classe = QStringLiteral("6A");
-    c.nom = QStringLiteral("Alpha");
-    c.prenom = QStringLiteral("Anne");
-    c.destinations = capture::destinations(dossiers_etab::de(etat::NomEtabEnCours), c.classe, c.nom, c.prenom, cle);
-    return c;
-}
-
 QString nomEnBase()
 {
     return base::db().scalar(QStringLiteral("SELECT Nom FROM Etablissements WHERE CdeEtablissement = ?"),
@@ -298,14 +284,7 @@ TEST_F(Reprise, UnClassementPourUnEleveQuiNEstPlusLaEstDefaitEtLaPhotoMiseDeCote
         const QByteArray ancien = jpeg({300, 200});
         Sandbox::writeFile(d.archive, ancien);
         Sandbox::writeFile(hot(QStringLiteral("IMG_0001.JPG")), jpeg());
-        Classement c;
-        c.degres = 90;
-        c.cdeEleve = cle;
-        c.codeEtab = etat::CodeEtabEnCours;
-        c.classe = classe;
-        c.nom = QStringLiteral("Alpha");
-        c.prenom = QStringLiteral("Anne");
-        c.destinations = d;
+        Classement c = pourAlpha(cle, classe);
         classerJusquA(Arret::EntreLesRenommages, c);
         ASSERT_TRUE(roster::supprimerEleve(cle));
         if (r.dejaCopiee)

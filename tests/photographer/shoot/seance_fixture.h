@@ -4,6 +4,8 @@
 #include "common/ui/layout.h"
 #include "common/wallclock.h"
 #include "photographer/data/dossiers_etab.h"
+#include "photographer/shoot/capture.h"
+#include "photographer/shoot/journal_classement.h"
 #include "photographer/shoot/planche_eleves.h"
 #include "photographer/shoot/prise_de_vue.h"
 #include "tests/photographer/support/photographe_fixture.h"
@@ -79,6 +81,21 @@ protected:
         QFile fichier(camera);
         ASSERT_TRUE(fichier.open(QIODevice::ReadWrite));
         ASSERT_TRUE(fichier.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+    }
+
+    // The filing of one picture for Alpha Anne of that class in the establishment in use, as the
+    // tick records it.
+    static journal_classement::Classement pourAlpha(const QString& cle, const QString& classe = QStringLiteral("6A"))
+    {
+        journal_classement::Classement c;
+        c.degres = 90;
+        c.cdeEleve = cle;
+        c.codeEtab = etat::CodeEtabEnCours;
+        c.classe = classe;
+        c.nom = QStringLiteral("Alpha");
+        c.prenom = QStringLiteral("Anne");
+        c.destinations = capture::destinations(dossiers_etab::de(etat::NomEtabEnCours), c.classe, c.nom, c.prenom, cle);
+        return c;
     }
 
     static QString dossierEtab() { return paths::join(etat::CheminDonnees, {etat::NomEtabEnCours}); }
