@@ -12,8 +12,11 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDirIterator>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <optional>
+#include <utility>
 
 #include <cstdio>
 
@@ -21,6 +24,26 @@ using dialogs::Answer;
 using journal_classement::Classement;
 
 namespace {
+
+// Keeps every thread of the shared pool busy until released, so that work the screen hands to it
+// (the settling of a filing) cannot end before the test has done what must come first.
+class TravailleursRetenus {
+public:
+    TravailleursRetenus() : nombre_(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        for (int i = 0; i < nombre_; ++i)
+            QThreadPool::globalInstance()->start([this] { lache_.acquire(); });
+    }
+    ~TravailleursRetenus() { lacher(); }
+    void lacher()
+    {
+        lache_.release(std::exchange(nombre_, 0));
+    }
+
+private:
+    int nombre_;
+    QSemaphore lache_;
+};
 
 class Reprise : public SeanceFixture {
 protected:
@@ -395,9 +418,11 @@ TEST_F(Reprise, UneClasseOuverteAvantLaFinDuReglementMontreLaPhotoReglee)
     classerJusquA(Arret::ApresLInscription, c);
 
     dialogues_.message(QStringLiteral("a été classée pour Alpha Anne (classe 6A)."));
+    TravailleursRetenus retenus;
     ::ChoixClasse& form = ouvrirClasse(QStringLiteral("6A"));
     const auto photo = [&](int slot) { return controle<Vignette>(form, QStringLiteral("Photo_%1").arg(slot)); };
     ASSERT_TRUE(photo(0)->image().isNull()) << "the class was read before the settling ended";
+    retenus.lacher();
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogues_.allAnswered(); }, 10000));
     EXPECT_FALSE(photo(0)->image().isNull());
     EXPECT_TRUE(photo(1)->image().isNull());
