@@ -4,6 +4,7 @@
 #include "common/files.h"
 #include "common/paths.h"
 #include "common/report.h"
+#include "common/text.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,7 +95,7 @@ QStringList champsEleve(const db::Row& eleve)
     QStringList champs;
     for (const char* colonne : {"CodeEtablissement", "Nom", "Prenom", "Naissance", "Regime", "INE", "NumInterne",
                                 "NomPhoto"})
-        champs << eleve[QString::fromLatin1(colonne)].normalized(QString::NormalizationForm_C);
+        champs << text::composed(eleve[QString::fromLatin1(colonne)]);
     return champs;
 }
 
@@ -106,8 +107,8 @@ QHash<QString, QStringList> groupes(Copie& copie)
     for (const db::Row& ligne : copie.table(QStringLiteral("Goupes"), QStringLiteral("CdeGroupes"))) {
         QStringList champs;
         for (const char* colonne : {"N_Eleves", "Classe", "Nom", "Prenom", "Naissance", "Regime", "INE", "NumInterne"})
-            champs << ligne[QString::fromLatin1(colonne)].normalized(QString::NormalizationForm_C);
-        parNom[ligne[u"NomGroupe"].normalized(QString::NormalizationForm_C)] << champs.join(u'\x1f');
+            champs << text::composed(ligne[QString::fromLatin1(colonne)]);
+        parNom[text::composed(ligne[u"NomGroupe"])] << champs.join(u'\x1f');
     }
     for (QStringList& lignes : parNom)
         lignes.sort();
@@ -128,8 +129,7 @@ Travail comparer(Copie& ecole, Copie& installee)
             continue;
         }
         ++trouves;
-        if (eleve[u"Classe"].normalized(QString::NormalizationForm_C)
-            != livre->operator[](u"Classe").normalized(QString::NormalizationForm_C))
+        if (text::composed(eleve[u"Classe"]) != text::composed((*livre)[u"Classe"]))
             ++travail.deplaces;
         else if (champsEleve(eleve) != champsEleve(*livre))
             ++travail.modifies;

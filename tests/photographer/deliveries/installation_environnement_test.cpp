@@ -8,13 +8,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// A drive root whose name printf-like tools would read (a backslash), or that
-// a tool would take for an option (a leading dash), is said as it is, in the
-// message of an installation done and in a refusal.
+// A drive root whose name printf-like tools would read (a backslash), that
+// a tool would take for an option (a leading dash), or that goes on to a
+// second line, is said as it is, in the message of an installation done, in
+// a refusal and in a copy that failed.
 TEST_F(Installation, UnDossierAuNomInhabituelEstDitTelQuel)
 {
     const QString paquet = livrerPaquet();
-    for (const QString& nom : {QStringLiteral("école \\c \\b fin"), QStringLiteral("-ecole")}) {
+    for (const QString& nom :
+         {QStringLiteral("école \\c \\b fin"), QStringLiteral("-ecole"), QStringLiteral("école\nB")}) {
         SCOPED_TRACE(nom.toStdString());
         const QString racine = sandbox_.path(nom);
         const QString cible = paths::join(racine, {QStringLiteral("vizmora2020")});
@@ -35,6 +37,19 @@ TEST_F(Installation, UnDossierAuNomInhabituelEstDitTelQuel)
         EXPECT_EQ(refusee.sortie, QStringLiteral("Installation impossible : « %1 » est un lien : remplacez-le par un "
                                                  "dossier, puis relancez l'installation.\n")
                                       .arg(cible));
+
+        // The copy of the pictures fails: what it began goes.
+        ASSERT_TRUE(QFile::remove(cible));
+        outil(QStringLiteral("cp"), "[ \"$1\" != -t ] || exit 1\nexec /bin/cp \"$@\"\n");
+        env.insert(QStringLiteral("PATH"), avecOutils().value(QStringLiteral("PATH")));
+        const Execution echouee = lancer(sandbox_.root(), paths::join(paquet, {QStringLiteral("setup.exe")}), env);
+        EXPECT_EQ(echouee.code, 1);
+        EXPECT_EQ(echouee.sortie, QStringLiteral("Installation impossible : les photos n'ont pas pu être copiées dans "
+                                                 "« %1/images ».\n")
+                                      .arg(cible))
+            << echouee.sortie.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(paths::join(cible, {QStringLiteral(".paquet.nouveau")})));
+        ASSERT_TRUE(files::removeTree(outils()));
     }
 }
 
