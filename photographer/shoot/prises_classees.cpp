@@ -140,8 +140,10 @@ public:
     {
         if (prises.empty())
             return {};
-        // Never waits for a writer's lease: the shot is then not whole, and is looked at again.
-        const int fd = ::open(rawPath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+        // Never waits for a writer's lease: the shot is then not whole, and is looked at again. A link
+        // is followed, as the filing reads the file: both must find the same shot, or it is looked at
+        // again without end.
+        const int fd = ::open(rawPath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             return {};
         struct stat info {};

@@ -52,8 +52,8 @@ Reprise reprendre(const Classement& c, bool eleveLa)
                             : lu.error;
         reprise.complete = reprise.echec.isEmpty();
         if (reprise.complete) {
-            reprise.identite =
-                identite_prise::de(octets, c.fichier.mid(c.fichier.lastIndexOf('/') + 1), digest::fingerprint(octets));
+            // The bytes were read as those of c.camera: their fingerprint is known already.
+            reprise.identite = identite_prise::de(octets, c.fichier.mid(c.fichier.lastIndexOf('/') + 1), c.camera);
             return reprise;
         }
     }

@@ -273,6 +273,27 @@ TEST_F(Renvois, LaPhotoDUnEleveQuiNEstPasSurLaPlancheEstMiseDeCote)
     }
 }
 
+TEST_F(Renvois, UnLienVersUnePhotoDejaClasseeEstMisDeCoteCommeElle)
+{
+    ::ChoixClasse& form = marquerEleve(QStringLiteral("6A"));
+    const QByteArray photo = prise(1);
+    Sandbox::writeFile(hot(QStringLiteral("IMG_0001.JPG")), photo);
+    ASSERT_TRUE(classer(form, hot(QStringLiteral("IMG_0001.JPG"))));
+    // A tool links into the watched folder the shot it keeps elsewhere: it is read through the link.
+    const QString gardee = Sandbox::writeFile(paths::onDrive({QStringLiteral("copies"), QStringLiteral("IMG_0001.JPG")}), photo);
+    const QString lien = hot(QStringLiteral("IMG_0009.JPG"));
+    ASSERT_TRUE(QFile::link(gardee, lien));
+    dialogues_.message(QStringLiteral("« IMG_0009.JPG », déjà classée pour Alpha Anne"));
+    unTour(form);
+    wallclock::moveOn(capture::WatchedFolder::kStillBeforeCutShort);
+    ASSERT_TRUE(classer(form, lien));
+    unTour(form);
+    EXPECT_TRUE(dialogues_.allAnswered());
+    EXPECT_EQ(nomPhoto(1), QString());
+    EXPECT_TRUE(enRouge(form, 1)) << "nobody shifted";
+    EXPECT_EQ(lire(gardee), photo) << "the tool's copy is left as it was";
+}
+
 TEST_F(Renvois, LaPhotoDEssaiSeClasseAutantDeFoisQuElleEstDemandee)
 {
     ::ChoixClasse& form = marquerEleve(QStringLiteral("6A"));
