@@ -141,6 +141,8 @@ TEST_F(AccueilListe, SupprimerUnEtablissementNeRetireQueSesLignesEtSesDossiers)
         eleve(QStringLiteral("6A"), QStringLiteral("Martin"), QString(), code);
         base().exec(QStringLiteral("INSERT INTO RecTarifs (RecCodeEtablissement) VALUES (?1)"), {code});
         base().exec(QStringLiteral("INSERT INTO RecPochetteInc (CodeEtab) VALUES (?1)"), {code});
+        base().exec(QStringLiteral("INSERT INTO NumerosPhotos (CodeEtablissement) VALUES (?1)"), {code});
+        base().exec(QStringLiteral("INSERT INTO PrisesClassees (CodeEtablissement) VALUES (?1)"), {code});
     }
     for (const QString& nom : {QStringLiteral("d'Arc*"), QStringLiteral("d'Arc"), QStringLiteral("Onze")})
         remplirDossiers(nom);
@@ -158,7 +160,9 @@ TEST_F(AccueilListe, SupprimerUnEtablissementNeRetireQueSesLignesEtSesDossiers)
     const QString parCode[][2] = {{QStringLiteral("Etablissements"), QStringLiteral("CdeEtablissement")},
                                   {QStringLiteral("Eleves"), QStringLiteral("CodeEtablissement")},
                                   {QStringLiteral("RecTarifs"), QStringLiteral("RecCodeEtablissement")},
-                                  {QStringLiteral("RecPochetteInc"), QStringLiteral("CodeEtab")}};
+                                  {QStringLiteral("RecPochetteInc"), QStringLiteral("CodeEtab")},
+                                  {QStringLiteral("NumerosPhotos"), QStringLiteral("CodeEtablissement")},
+                                  {QStringLiteral("PrisesClassees"), QStringLiteral("CodeEtablissement")}};
     for (const auto& table : parCode) {
         SCOPED_TRACE(table[0].toStdString());
         const QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?1").arg(table[0], table[1]);
