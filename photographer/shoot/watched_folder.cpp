@@ -211,11 +211,12 @@ void WatchedFolder::Look::update(const std::vector<camera_files::Entry>& entries
                     // The same file written on keeps its place in the queue, and holds it since then,
                     // and whether it came dated by its camera, whatever its date now.
                     file->changedSinceFirstSight = true;
-                    file->tookName = before && before->landed == file->landed && before->tookName;
-                    if (!file->sighting.lag && before && before->landed == file->landed)
-                        file->sighting.lag = before->sighting.lag;
-                    if (before && before->landed == file->landed)
+                    if (before && before->landed == file->landed) {
+                        file->tookName = before->tookName;
+                        if (!file->sighting.lag)
+                            file->sighting.lag = before->sighting.lag;
                         file->holding = before->holding;
+                    }
                 } else {
                     arrived.push_back(file.get());
                 }
