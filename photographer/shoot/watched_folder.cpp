@@ -102,7 +102,7 @@ struct WatchedFolder::File {
     // linked in is told as created too, its bytes written before.
     bool createdHere = false;
     bool changing = false;    // a writer is at it, or it changed since the previous look
-    open_writers::Lease lease = open_writers::Lease::Unknown; // the kernel's answer, once asked
+    std::optional<open_writers::Lease> lease; // the kernel's answer, asked once a look
     std::optional<Verdict> verdict; // judged once a look
     Candidate candidate() const
     {
@@ -211,11 +211,12 @@ void WatchedFolder::Look::update(const std::vector<camera_files::Entry>& entries
                     // The same file written on keeps its place in the queue, and holds it since then,
                     // and whether it came dated by its camera, whatever its date now.
                     file->changedSinceFirstSight = true;
-                    file->tookName = before && before->landed == file->landed && before->tookName;
-                    if (!file->sighting.lag && before && before->landed == file->landed)
-                        file->sighting.lag = before->sighting.lag;
-                    if (before && before->landed == file->landed)
+                    if (before && before->landed == file->landed) {
+                        file->tookName = before->tookName;
+                        if (!file->sighting.lag)
+                            file->sighting.lag = before->sighting.lag;
                         file->holding = before->holding;
+                    }
                 } else {
                     arrived.push_back(file.get());
                 }
@@ -227,7 +228,7 @@ void WatchedFolder::Look::update(const std::vector<camera_files::Entry>& entries
         if (camera) {
             files_.push_back({&entry, file, name, told && told->written, told && told->seenClosed(),
                               told && told->origin == FolderEvents::Origin::Created && told->wroteHere, changing,
-                              open_writers::Lease::Unknown, std::nullopt});
+                              std::nullopt, std::nullopt});
         } else if (changing && !otherWritten_) {
             otherWritten_ = entry;
         }
@@ -299,8 +300,9 @@ Verdict WatchedFolder::Look::heldBack(File& file, bool writerOnly)
     Seen& seen = *file.seen;
     file_readiness::Facts facts;
     facts.busy = seen.sighting.busy;
-    facts.lease = seen.sighting.busy ? open_writers::Lease::Held : folder_.lease_(file.entry->rawPath);
-    file.lease = facts.lease;
+    if (!file.lease)
+        file.lease = seen.sighting.busy ? open_writers::Lease::Held : folder_.lease_(file.entry->rawPath);
+    facts.lease = *file.lease;
     facts.eventsWritten = file.written;
     facts.closeSeen = file.seenClosed;
     facts.createdHere = file.createdHere;

@@ -16,11 +16,6 @@ WatchedFolder::Waiting enAttente(WatchedFolder::Wait pourquoi, const QByteArray&
     return {{"/photos/" + nom, 10, 0}, pourquoi, 100 * kSeconde, derriere};
 }
 
-struct LigneCas {
-    WatchedFolder::Wait pourquoi;
-    const char* raison;
-};
-
 TEST(AttentePrise, LaLigneNommeLeFichierCeQuiLeRetientCeQuiAttendDerriereEtQuoiFaire)
 {
     const struct {
