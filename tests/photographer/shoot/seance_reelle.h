@@ -98,7 +98,9 @@ protected:
     }
 
     // Runs a bash script in a process of its own, with HOT, CARTE and ACOTE set; it notes each
-    // landing with `arrive NAME`.
+    // landing with `arrive NAME`. `connexion NAME` brings ACOTE/NAME as a tethering tool does: just
+    // downloaded, renamed into the folder and at once dated by a camera whose clock is 2 minutes
+    // behind, in one process, as the tool makes these calls back to back.
     void lancer(const QString& script)
     {
         QFile::remove(journal());
@@ -109,7 +111,13 @@ protected:
         env.insert(QStringLiteral("JOURNAL"), journal());
         script_.setProcessEnvironment(env);
         script_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        const QString entete = QStringLiteral("set -e\narrive() { echo \"$(date +%s.%N) $1\" >> \"$JOURNAL\"; }\n");
+        const QString entete = QStringLiteral(
+            "set -e\narrive() { echo \"$(date +%s.%N) $1\" >> \"$JOURNAL\"; }\n"
+            "connexion() {\n"
+            "    perl -e '$t = time; utime($t, $t, $ARGV[0]) && rename($ARGV[0], $ARGV[1]) "
+            "&& utime($t - 120, $t - 120, $ARGV[1]) or die \"$ARGV[0]: $!\\n\"' \"$ACOTE/$1\" \"$HOT/$1\"\n"
+            "    arrive \"$1\"\n"
+            "}\n");
         script_.start(QStringLiteral("bash"), {QStringLiteral("-c"), entete + script});
         EXPECT_TRUE(script_.waitForStarted());
     }

@@ -36,9 +36,7 @@ TEST_F(SeanceReelle, UneCarteCopieeLentementPendantLaConnexionGardeLaPlaceDeSonP
             const QString nom = nomDe(QStringLiteral("IMG_"), 100 * serie + i);
             poser(aCote(), nom, photo(serie * 10 + i, horloge(-120 + 3 * i), kBoitier), horloge(0));
             enConnexion << nom;
-            connexion += QStringLiteral("sleep 3; mv \"$ACOTE/%1\" \"$HOT/%1\"; arrive %1; "
-                                        "touch -d @$(( $(date +%s) - 120 )) \"$HOT/%1\"\n")
-                             .arg(nom);
+            connexion += QStringLiteral("sleep 3; connexion %1\n").arg(nom);
             const QString copiee = nomDe(c.prefixe, 10 * serie + i);
             const QDateTime prise = horloge(c.horlogeCarte + 30 * i);
             poser(carte(), copiee, photo(serie * 10 + 5 + i, prise, c.corps), prise);
@@ -99,8 +97,7 @@ TEST_F(SeanceReelle, UnOutilQuiReecritChaquePriseDesSonArriveeNeDecalePersonne)
             octets_[nom] = photo(serie * 10 + i, prise, kBoitier, 400);
             noms << nom;
             const QString livrer = c.carte ? QStringLiteral("cp -p \"$CARTE/%1\" \"$HOT/%1\"; arrive %1")
-                                           : QStringLiteral("mv \"$ACOTE/%1\" \"$HOT/%1\"; arrive %1; "
-                                                            "touch -d @$(( $(date +%s) - 120 )) \"$HOT/%1\"");
+                                           : QStringLiteral("connexion %1");
             script += livrer.arg(nom)
                     + QStringLiteral("; ( sleep %2; cp \"$ACOTE/%1.outil\" \"$HOT/%1_exiftool_tmp\"; "
                                      "mv -f \"$HOT/%1_exiftool_tmp\" \"$HOT/%1\" ) & sleep %3\n")
