@@ -129,10 +129,9 @@ int watch(const QString& folder, int idle, QTextStream& out)
                     out << when << " filed " << candidate->file.name() << " shot " << shot << " -> " << to.archive << "\n";
                 ++filed;
                 if (candidate->captured) {
-                    const QByteArray body = camera_order::bodyOf({candidate->captured, candidate->file.modified,
-                                                                  QFile::encodeName(candidate->file.name()), candidate->camera});
-                    if (!shoot.latest.contains(body) || shoot.latest[body] < *candidate->captured)
-                        shoot.latest[body] = *candidate->captured;
+                    shoot.noteFiled(camera_order::bodyOf({candidate->captured, candidate->file.modified,
+                                                          QFile::encodeName(candidate->file.name()), candidate->camera}),
+                                    *candidate->captured);
                 }
             } else if (prepared.state != capture::Prepared::State::NotYet) {
                 out << when << " refused " << candidate->file.name() << ": " << prepared.error << "\n";

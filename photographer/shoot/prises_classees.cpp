@@ -237,11 +237,8 @@ capture::WatchedFolder::Filed PrisesClassees::pourLeDossier()
     if (!registre_)
         return filed;
     for (const Prise& prise : registre_->prises) {
-        if (prise.cle <= avantSeance_ || !prise.identite.prise)
-            continue;
-        const auto latest = filed.latest.constFind(prise.identite.appareil);
-        if (latest == filed.latest.cend() || *latest < *prise.identite.prise)
-            filed.latest.insert(prise.identite.appareil, *prise.identite.prise);
+        if (prise.cle > avantSeance_ && prise.identite.prise)
+            filed.noteFiled(prise.identite.appareil, *prise.identite.prise);
     }
     filed.resent = [registre = registre_](const capture::WatchedFolder::Candidate& fichier) {
         return registre->reconnaitre(fichier.file.rawPath).envoi != Envoi::Nouveau;

@@ -489,6 +489,13 @@ bool WatchedFolder::Filed::sentAgain(const Candidate& file) const
     return resent && resent(file);
 }
 
+void WatchedFolder::Filed::noteFiled(const QByteArray& body, const exif::CaptureTime& captured)
+{
+    const auto known = latest.constFind(body);
+    if (known == latest.cend() || *known < captured)
+        latest.insert(body, captured);
+}
+
 bool WatchedFolder::Filed::approvedAsShown(const QByteArrayList& files) const
 {
     return std::any_of(approved.begin(), approved.end(), [&](const QByteArrayList& shown) { return within(files, shown); });

@@ -96,6 +96,8 @@ public:
         // Whether file is a shot filed already, sent again: it goes to its own student, and casts
         // no doubt on the order of the others.
         bool sentAgain(const Candidate& file) const;
+        // Notes a shot of body taken at captured as filed, the latest of its body if it is.
+        void noteFiled(const QByteArray& body, const exif::CaptureTime& captured);
         // Whether files, in this order, are what the photographer let go: all of one list shown,
         // in its order, those filed or set aside since left out.
         bool approvedAsShown(const QByteArrayList& files) const;

@@ -133,10 +133,9 @@ protected:
         filed << (*state == capture::Prepared::State::Ready ? candidate->file.name() : "refusée " + candidate->file.name());
         EXPECT_TRUE(QFile::remove(candidate->file.path()));
         if (*state == capture::Prepared::State::Ready && candidate->captured) {
-            const QByteArray body = camera_order::bodyOf({candidate->captured, candidate->file.modified,
-                                                          QFile::encodeName(candidate->file.name()), candidate->camera});
-            if (!shoot_.latest.contains(body) || shoot_.latest[body] < *candidate->captured)
-                shoot_.latest[body] = *candidate->captured;
+            shoot_.noteFiled(camera_order::bodyOf({candidate->captured, candidate->file.modified,
+                                                   QFile::encodeName(candidate->file.name()), candidate->camera}),
+                             *candidate->captured);
         }
     }
 
